@@ -1,0 +1,44 @@
+// The game's real window with its OpenGL context, opened the way start-up opens it, for tests
+// that draw and then read back what a player would see. These tests run under Xvfb with Mesa's
+// software renderer (Scripts/test.sh); without a display they are skipped, unless
+// QUORVEL_REQUIRE_DISPLAY is set, as in CI, where a missing display is a failure.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+struct Rgba
+{
+    uint8_t r, g, b, a;
+};
+
+// Pixels of the window, rows from the top, 4 bytes per pixel.
+struct WindowPixels
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    Rgba At(int x, int y) const; // (0, 0) is the top-left pixel
+    // Mean colour of the rectangle [x0, x1) x [y0, y1).
+    Rgba MeanOf(int x0, int y0, int x1, int y1) const;
+};
+
+bool IsDisplayAvailable();
+
+// Creates gGameWindow (width x height, shown) and its draw context. Returns false on failure.
+bool OpenTestWindow(int width, int height);
+void CloseTestWindow();
+
+// What the window shows now: reads the front buffer after a frame was presented.
+WindowPixels ReadPresentedPixels();
+
+// Fixture: a 640 x 480 window per test, closed afterwards.
+class WindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
