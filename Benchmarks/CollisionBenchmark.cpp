@@ -7,11 +7,11 @@
 // folder holding the generated Data (the build folder); no display is needed.
 #include "3D/OGL_Support.h"
 #include "3D/Picking.h"
+#include "Core/Memory.h"
+#include "Core/Prefs.h"
 #include "Objects/BaseGroup.h"
 #include "Objects/Collision.h"
 #include "Objects/ObjNode.h"
-#include "System/Memory.h"
-#include "System/Prefs.h"
 #include "Tarnet/Tarnet.h"
 #include "Terrain/Fences.h"
 #include "Terrain/TerrainLocal.h"

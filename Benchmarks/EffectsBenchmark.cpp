@@ -5,15 +5,15 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" Benchmarks/EffectsBenchmark
 
 #include "3D/OGL_Support.h"
+#include "Core/FrameRate.h"
+#include "Core/Prefs.h"
+#include "Core/Random.h"
 #include "Gameplay/Effects.h"
+#include "Input/Input.h"
 #include "Objects/ObjNode.h"
+#include "Shell/Level.h"
+#include "Shell/LevelHarness.h"
 #include "Support/TestWindow.h"
-#include "System/FrameRate.h"
-#include "System/Input.h"
-#include "System/Level.h"
-#include "System/LevelHarness.h"
-#include "System/Prefs.h"
-#include "System/Random.h"
 #include "Tarnet/Tarnet.h"
 
 #include <benchmark/benchmark.h>

@@ -5,14 +5,14 @@
 // is the "per_enemy" counter.
 // Run from the build folder (it needs Data) under a display: xvfb-run -a Benchmarks/EnemyUpdateBenchmark
 
+#include "Core/FrameRate.h"
 #include "Gameplay/Enemies.h"
 #include "Gameplay/Player.h"
+#include "Input/Input.h"
+#include "Shell/Level.h"
+#include "Shell/LevelHarness.h"
 #include "Skeleton/Skeleton.h"
 #include "Support/GameBenchmarks.h"
-#include "System/FrameRate.h"
-#include "System/Input.h"
-#include "System/Level.h"
-#include "System/LevelHarness.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
+#include "Core/Prefs.h"
+#include "Core/ProgramState.h"
 #include "Sound/GameSound.h"
 #include "Support/AlertCapture.h"
-#include "System/Prefs.h"
-#include "System/ProgramState.h"
 #include "Tarnet/Tarnet.h"
 #include "Tarnet/cmixer/cmixer.h"
 

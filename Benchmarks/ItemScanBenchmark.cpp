@@ -7,11 +7,11 @@
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
 #include "3D/TQ3D.h"
+#include "Core/Prefs.h"
+#include "Core/ProgramState.h"
 #include "Gameplay/Items.h"
 #include "Objects/ObjNode.h"
 #include "Support/TestWindow.h"
-#include "System/Prefs.h"
-#include "System/ProgramState.h"
 #include "Tarnet/Tarnet.h"
 #include "Terrain/TerrainLocal.h"
 

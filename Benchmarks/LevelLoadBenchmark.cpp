@@ -4,12 +4,12 @@
 // time is the steadier figure, the wall-clock time the one a player waits for.
 // Run from the build folder (it needs Data) under a display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" Benchmarks/LevelLoadBenchmark --benchmark_repetitions=5
+#include "Core/Prefs.h"
+#include "Core/Window.h"
+#include "Input/Input.h"
+#include "Shell/Level.h"
+#include "Shell/LevelHarness.h"
 #include "Support/TestWindow.h"
-#include "System/Input.h"
-#include "System/Level.h"
-#include "System/LevelHarness.h"
-#include "System/Prefs.h"
-#include "System/Window.h"
 #include "Tarnet/Tarnet.h"
 
 #include <SDL.h>

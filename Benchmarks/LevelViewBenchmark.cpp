@@ -4,12 +4,12 @@
 
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
+#include "Core/Prefs.h"
+#include "Core/Window.h"
+#include "Input/Input.h"
+#include "Shell/Level.h"
+#include "Shell/LevelHarness.h"
 #include "Support/TestWindow.h"
-#include "System/Input.h"
-#include "System/Level.h"
-#include "System/LevelHarness.h"
-#include "System/Prefs.h"
-#include "System/Window.h"
 #include "Tarnet/Tarnet.h"
 
 #include <SDL.h>

@@ -4,8 +4,8 @@
 // e.g. Xvfb with Mesa's software renderer.
 #include "3D/OGL_Support.h"
 #include "3D/TQ3D.h"
+#include "Shell/GameShell.h"
 #include "Support/TestWindow.h"
-#include "System/GameShell.h"
 #include "Tarnet/Tarnet.h"
 
 #include <SDL.h>

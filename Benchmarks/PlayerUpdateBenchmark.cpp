@@ -3,13 +3,13 @@
 // and the chase camera. The player is put back at its start each time so it stays over the level.
 // Run from the build folder (it needs Data) under a display: xvfb-run -a Benchmarks/PlayerUpdateBenchmark
 
+#include "Core/FrameRate.h"
 #include "Gameplay/Camera.h"
 #include "Gameplay/Player.h"
+#include "Input/Input.h"
+#include "Shell/Level.h"
+#include "Shell/LevelHarness.h"
 #include "Support/GameBenchmarks.h"
-#include "System/FrameRate.h"
-#include "System/Input.h"
-#include "System/Level.h"
-#include "System/LevelHarness.h"
 
 #include <benchmark/benchmark.h>
 

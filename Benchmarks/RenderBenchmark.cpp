@@ -3,8 +3,8 @@
 // draw call per mesh). Run under a display, e.g. Xvfb with Mesa's software renderer.
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
+#include "Core/Prefs.h"
 #include "Support/TestWindow.h"
-#include "System/Prefs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,13 +3,13 @@
 // that finds what the player points at. A shot that hits or expires is fired again from the player.
 // Run from the build folder (it needs Data) under a display: xvfb-run -a Benchmarks/ShotsBenchmark
 
+#include "Core/FrameRate.h"
 #include "Gameplay/Player.h"
 #include "Gameplay/Weapons.h"
+#include "Input/Input.h"
+#include "Shell/Level.h"
+#include "Shell/LevelHarness.h"
 #include "Support/GameBenchmarks.h"
-#include "System/FrameRate.h"
-#include "System/Input.h"
-#include "System/Level.h"
-#include "System/LevelHarness.h"
 
 #include <benchmark/benchmark.h>
 

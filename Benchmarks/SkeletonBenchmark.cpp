@@ -5,10 +5,10 @@
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
 #include "3D/TQ3D.h"
+#include "Core/FrameRate.h"
 #include "Objects/ObjNode.h"
+#include "Shell/GameShell.h"
 #include "Skeleton/Skeleton.h"
-#include "System/FrameRate.h"
-#include "System/GameShell.h"
 #include "Tarnet/Tarnet.h"
 
 #include <benchmark/benchmark.h>

@@ -4,9 +4,9 @@
 // folder holding the generated Data (the build folder), under a display (Xvfb will do).
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
+#include "Core/Prefs.h"
 #include "Objects/ObjNode.h"
 #include "Support/TestWindow.h"
-#include "System/Prefs.h"
 #include "Tarnet/Tarnet.h"
 #include "Terrain/TerrainLocal.h"
 

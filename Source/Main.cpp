@@ -1,6 +1,6 @@
 // Quorvel 2. The program is the game library's RunProgram; this file only gives it an entry.
 
-#include "System/GameShell.h"
+#include "Shell/GameShell.h"
 #include "Tarnet/Memory/Memory.h"
 
 #include <SDL.h>

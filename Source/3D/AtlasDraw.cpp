@@ -2,7 +2,7 @@
 #include "3D/Atlas.h"
 
 #include "3D/OGL_Local.h"
-#include "System/Alerts.h"
+#include "Core/Alerts.h"
 
 static Point3D gImmediatePoints[MAX_IMMEDIATE_TEXT_QUADS * 4];
 static float gImmediateUVs[MAX_IMMEDIATE_TEXT_QUADS * 8];

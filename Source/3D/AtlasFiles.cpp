@@ -4,9 +4,9 @@
 #include "3D/Atlas.h"
 
 #include "3D/Utf8.h"
-#include "System/Alerts.h"
-#include "System/Log.h"
-#include "System/Memory.h"
+#include "Core/Alerts.h"
+#include "Core/Log.h"
+#include "Core/Memory.h"
 
 #include <cmath>
 #include <cstdio>

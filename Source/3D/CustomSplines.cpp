@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "3D/CustomSplines.h"
-#include "System/Alerts.h"
-#include "System/Memory.h"
+#include "Core/Alerts.h"
+#include "Core/Memory.h"
 
 CustomSplineSlot gCustomSplines[MAX_CUSTOM_SPLINES];
 

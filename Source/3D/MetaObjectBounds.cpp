@@ -1,6 +1,6 @@
 // MetaObjectBounds.cpp: bounding boxes and spheres of MetaObject trees, and texture-coordinate scrolling.
 #include "3D/MetaObjects.h"
-#include "System/Alerts.h"
+#include "Core/Alerts.h"
 
 #include <cmath>
 

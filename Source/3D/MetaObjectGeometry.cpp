@@ -1,7 +1,7 @@
 // MetaObjectGeometry.cpp: copies of vertex arrays for skinning, and world-space meshes for picking.
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
-#include "System/Alerts.h"
+#include "Core/Alerts.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // every live object (kept for consistency checks; it is never walked to draw).
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
-#include "System/Alerts.h"
+#include "Core/Alerts.h"
 
 #include <cstring>
 

@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "3D/Math3D.h"
-#include "System/Memory.h"
+#include "Core/Memory.h"
 
 struct ObjNode;
 

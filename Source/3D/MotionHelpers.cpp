@@ -2,7 +2,7 @@
 // The node turning helpers live in TurnHelpers.cpp so this file needs no object records.
 
 #include "3D/Math3D.h"
-#include "System/FrameRate.h"
+#include "Core/FrameRate.h"
 
 #include <cmath>
 

@@ -2,11 +2,11 @@
 // pass; in stereo every pane is drawn once per eye with its camera shifted sideways.
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Local.h"
-#include "System/Alerts.h"
-#include "System/Input.h"
-#include "System/Pause.h"
-#include "System/Prefs.h"
-#include "System/ProgramState.h"
+#include "Core/Alerts.h"
+#include "Core/Pause.h"
+#include "Core/Prefs.h"
+#include "Core/ProgramState.h"
+#include "Input/Input.h"
 
 #include <cmath>
 

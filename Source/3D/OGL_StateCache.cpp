@@ -1,7 +1,7 @@
 // OGL_StateCache.cpp: capability, colour and blend-function caches. Code that changes these states
 // must come through here, or the cache goes stale and later changes are skipped by mistake.
 #include "3D/OGL_Local.h"
-#include "System/Alerts.h"
+#include "Core/Alerts.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // OGL_StateStack.cpp: saves and restores both matrices and the render state around a piece of drawing,
 // so that a group, a sprite or an overlay can change state freely and leave nothing behind.
 #include "3D/OGL_Local.h"
-#include "System/Alerts.h"
+#include "Core/Alerts.h"
 
 struct SavedRenderState
 {

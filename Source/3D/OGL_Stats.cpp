@@ -2,10 +2,10 @@
 #include "3D/Atlas.h"
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Local.h"
+#include "Core/FrameRate.h"
+#include "Core/Memory.h"
+#include "Core/ProgramState.h"
 #include "Objects/ObjNode.h"
-#include "System/FrameRate.h"
-#include "System/Memory.h"
-#include "System/ProgramState.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // filters (optionally rebalancing the weak channels); monochrome anaglyph turns every colour grey
 // through a brightness curve, so that the two eyes see the same picture.
 #include "3D/OGL_Local.h"
-#include "System/Prefs.h"
+#include "Core/Prefs.h"
 
 #include <cmath>
 

@@ -12,8 +12,8 @@
 #include <cstdint>
 
 #include "3D/Math3D.h"
-#include "System/Input.h"        // gDebugMode, the diagnostic display
-#include "System/ProgramState.h" // gNumPanes
+#include "Core/ProgramState.h" // gNumPanes
+#include "Input/Input.h"       // gDebugMode, the diagnostic display
 
 // ---------------------------------------------------------------------------------------------------------
 // Records

@@ -2,10 +2,10 @@
 // or PNG alone; they are decoded in memory and uploaded with linear filtering and no mipmaps.
 #include "3D/ImageDecode.h"
 #include "3D/OGL_Local.h"
-#include "System/Alerts.h"
-#include "System/DataFiles.h"
-#include "System/Memory.h"
-#include "System/ProgramState.h"
+#include "Core/Alerts.h"
+#include "Core/DataFiles.h"
+#include "Core/Memory.h"
+#include "Core/ProgramState.h"
 #include "Tarnet/Files/Files.h"
 
 #include <cstdio>

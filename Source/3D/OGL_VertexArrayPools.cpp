@@ -2,8 +2,8 @@
 // heap traffic per mesh. Each pool keeps its allocations in a list ordered by address and places a new
 // one in the first gap that fits.
 #include "3D/OGL_Local.h"
-#include "System/Alerts.h"
-#include "System/Memory.h"
+#include "Core/Alerts.h"
+#include "Core/Memory.h"
 
 struct VertexArrayNode
 {

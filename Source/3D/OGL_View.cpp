@@ -1,10 +1,10 @@
 // OGL_View.cpp: the game view. Every screen sets one up, draws its frames and disposes of it; the
 // vertex-array pools live exactly as long as the view.
 #include "3D/OGL_Local.h"
-#include "System/Alerts.h"
-#include "System/Memory.h"
-#include "System/Prefs.h"
-#include "System/ProgramState.h"
+#include "Core/Alerts.h"
+#include "Core/Memory.h"
+#include "Core/Prefs.h"
+#include "Core/ProgramState.h"
 
 #include <cstring>
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "3D/PickingLocal.h"
+#include "Core/Alerts.h"
 #include "Objects/ObjNode.h"
 #include "Skeleton/Skeleton.h"
-#include "System/Alerts.h"
 
 constexpr float kGridCellSize = 1024.0f;
 

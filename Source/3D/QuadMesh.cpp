@@ -1,10 +1,10 @@
 // QuadMesh.cpp: quad-mesh nodes and the sizing of their meshes.
 #include "3D/QuadMesh.h"
 
+#include "Core/Alerts.h"
+#include "Core/Memory.h"
 #include "Objects/BaseGroup.h"
 #include "Objects/ObjNode.h"
-#include "System/Alerts.h"
-#include "System/Memory.h"
 
 #include <cstring>
 

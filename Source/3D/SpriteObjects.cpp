@@ -1,8 +1,8 @@
 // SpriteObjects.cpp: a sprite of a loaded group as an object node of the 2D overlay.
 #include "3D/Sprites.h"
 
+#include "Core/Alerts.h"
 #include "Objects/ObjNode.h"
-#include "System/Alerts.h"
 
 ObjNode* MakeSpriteObject(ObjectDefinition* def, bool centered)
 {

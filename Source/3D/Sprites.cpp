@@ -2,8 +2,8 @@
 #include "3D/Sprites.h"
 
 #include "3D/OGL_Support.h"
-#include "System/Alerts.h"
-#include "System/Memory.h"
+#include "Core/Alerts.h"
+#include "Core/Memory.h"
 
 #include <cstdio>
 #include <cstring>

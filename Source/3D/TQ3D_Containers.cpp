@@ -1,8 +1,8 @@
 // TQ3D_Containers.cpp: the model-group slots, their published model tables, and the material changes
 // the level code makes to loaded models (sphere-mapped reflections, extra flags).
 #include "3D/TQ3D_Local.h"
-#include "System/Alerts.h"
-#include "System/Memory.h"
+#include "Core/Alerts.h"
+#include "Core/Memory.h"
 
 #include <cstring>
 

@@ -3,9 +3,9 @@
 #include "3D/ImageDecode.h"
 #include "3D/OGL_Support.h"
 #include "3D/TQ3D_Local.h"
-#include "System/Alerts.h"
-#include "System/BigEndian.h"
-#include "System/Memory.h"
+#include "Core/Alerts.h"
+#include "Core/BigEndian.h"
+#include "Core/Memory.h"
 
 const char* DecodeQTImage(const uint8_t* buffer, int32_t size, int width, int height, uint8_t** pixels)
 {

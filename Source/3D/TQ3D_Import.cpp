@@ -2,10 +2,10 @@
 // whole, parsed, its textures uploaded, and its models published.
 #include "3D/OGL_Support.h"
 #include "3D/TQ3D_Local.h"
-#include "System/Alerts.h"
-#include "System/DataFiles.h"
-#include "System/Memory.h"
-#include "System/ProgramState.h"
+#include "Core/Alerts.h"
+#include "Core/DataFiles.h"
+#include "Core/Memory.h"
+#include "Core/ProgramState.h"
 #include "Tarnet/Files/Files.h"
 
 #include <cstdarg>

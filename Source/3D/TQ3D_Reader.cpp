@@ -8,9 +8,9 @@
 // picked without reading past an array. Every refusal is a fatal alert naming the file.
 #include "3D/OGL_Support.h"
 #include "3D/TQ3D_Local.h"
-#include "System/Alerts.h"
-#include "System/BigEndian.h"
-#include "System/Memory.h"
+#include "Core/Alerts.h"
+#include "Core/BigEndian.h"
+#include "Core/Memory.h"
 
 #include <climits>
 #include <cstdarg>

@@ -4,8 +4,8 @@
 #include "3D/Atlas.h"
 #include "3D/OGL_Local.h"
 #include "3D/QuadMesh.h"
+#include "Core/Alerts.h"
 #include "Objects/ObjNode.h"
-#include "System/Alerts.h"
 
 #include <cstddef>
 

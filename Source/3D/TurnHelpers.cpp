@@ -4,8 +4,8 @@
 // instead of oscillating around it from frame to frame.
 
 #include "3D/Math3D.h"
+#include "Core/FrameRate.h"
 #include "Objects/ObjNode.h"
-#include "System/FrameRate.h"
 
 #include <cmath>
 

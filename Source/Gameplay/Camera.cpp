@@ -3,14 +3,14 @@
 #include "Gameplay/Camera.h"
 
 #include "3D/OGL_Support.h"
+#include "Core/Alerts.h"
+#include "Core/FrameRate.h"
+#include "Core/Prefs.h"
+#include "Core/ProgramState.h"
 #include "Gameplay/Player.h"
+#include "Input/Input.h"
 #include "Objects/ObjNode.h"
 #include "Skeleton/Skeleton.h"
-#include "System/Alerts.h"
-#include "System/FrameRate.h"
-#include "System/Input.h"
-#include "System/Prefs.h"
-#include "System/ProgramState.h"
 #include "Terrain/Terrain.h"
 
 #include <algorithm>

@@ -3,11 +3,11 @@
 // and the ribbon is rebuilt each frame from the newest point back to the first faded one, into the mesh
 // copy of the frame's parity (pools 6 and 7), so the copy the previous frame submitted stays untouched.
 #include "3D/OGL_Support.h"
+#include "Core/Alerts.h"
+#include "Core/FrameRate.h"
+#include "Core/Memory.h"
 #include "Gameplay/EffectsLocal.h"
 #include "Skeleton/Skeleton.h"
-#include "System/Alerts.h"
-#include "System/FrameRate.h"
-#include "System/Memory.h"
 
 ContrailRecord gContrailTable[CONTRAIL_LIMIT];
 

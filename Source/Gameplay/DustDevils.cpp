@@ -9,13 +9,13 @@
 #include "Gameplay/HazardsLocal.h"
 
 #include "3D/OGL_Support.h"
+#include "Core/FrameRate.h"
+#include "Core/Prefs.h"
+#include "Core/Random.h"
 #include "Gameplay/Eggs.h"
 #include "Gameplay/Player.h"
 #include "Skeleton/Skeleton.h"
 #include "Sound/GameSound.h"
-#include "System/FrameRate.h"
-#include "System/Prefs.h"
-#include "System/Random.h"
 #include "Terrain/SplineObjects.h"
 
 #include <GL/gl.h>

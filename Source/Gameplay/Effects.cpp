@@ -3,9 +3,9 @@
 //
 // Random numbers are drawn in the order the fields are listed (brace initialisers evaluate left to right),
 // so a replayed game sees the same effects.
+#include "Core/Random.h"
 #include "Gameplay/EffectsLocal.h"
 #include "Sound/GameSound.h"
-#include "System/Random.h"
 #include "Terrain/Terrain.h"
 #include "Terrain/Water.h"
 

@@ -6,9 +6,9 @@
 //    FloatSlots[1] = frames per second;
 //  - ground ring: FloatSlots[0] = fade (opacity, starting above 1 so the ring stays solid a moment).
 #include "3D/OGL_Support.h"
+#include "Core/FrameRate.h"
+#include "Core/Random.h"
 #include "Gameplay/EffectsLocal.h"
-#include "System/FrameRate.h"
-#include "System/Random.h"
 #include "Terrain/Terrain.h"
 #include "Terrain/Water.h"
 

@@ -1,9 +1,9 @@
 // EffectsSystems.cpp: the level start of the effect systems and the emitter pattern every continuous
 // effect shares.
 #include "3D/Sprites.h"
+#include "Core/FrameRate.h"
+#include "Core/Random.h"
 #include "Gameplay/EffectsLocal.h"
-#include "System/FrameRate.h"
-#include "System/Random.h"
 
 void ResetEffectSystems()
 {

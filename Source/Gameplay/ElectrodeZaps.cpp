@@ -7,10 +7,10 @@
 
 #include "3D/OGL_Support.h"
 #include "3D/Picking.h"
-#include "System/Alerts.h"
-#include "System/FrameRate.h"
-#include "System/Prefs.h"
-#include "System/Random.h"
+#include "Core/Alerts.h"
+#include "Core/FrameRate.h"
+#include "Core/Prefs.h"
+#include "Core/Random.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,11 +9,11 @@
 #include "Gameplay/HazardsLocal.h"
 
 #include "3D/TQ3D.h"
+#include "Core/FrameRate.h"
+#include "Core/Random.h"
 #include "Gameplay/Player.h"
 #include "Objects/Collision.h"
 #include "Sound/GameSound.h"
-#include "System/FrameRate.h"
-#include "System/Random.h"
 
 #include <initializer_list>
 

@@ -7,11 +7,11 @@
 #include "Gameplay/HazardsLocal.h"
 
 #include "3D/TQ3D.h"
+#include "Core/FrameRate.h"
 #include "Gameplay/ItemsLocal.h"
 #include "Gameplay/Player.h"
 #include "Skeleton/Skeleton.h"
 #include "Sound/GameSound.h"
-#include "System/FrameRate.h"
 
 static constexpr int kFirstModel = 39;
 static constexpr int kMaxSubtype = 2;

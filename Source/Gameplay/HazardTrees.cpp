@@ -6,9 +6,9 @@
 
 #include "Gameplay/HazardsLocal.h"
 
+#include "Core/FrameRate.h"
+#include "Core/Random.h"
 #include "Gameplay/ItemsLocal.h"
-#include "System/FrameRate.h"
-#include "System/Random.h"
 
 #include <algorithm>
 

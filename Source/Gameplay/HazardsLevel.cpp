@@ -2,14 +2,14 @@
 
 #include "Gameplay/HazardsLocal.h"
 
+#include "Core/FrameRate.h"
+#include "Core/LevelGlobals.h"
+#include "Core/ProgramState.h"
 #include "Gameplay/Eggs.h"
 #include "Gameplay/Player.h"
 #include "Gameplay/Sky.h"
 #include "Objects/DisplayGroups.h"
 #include "Sound/GameSound.h"
-#include "System/FrameRate.h"
-#include "System/LevelGlobals.h"
-#include "System/ProgramState.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,13 +7,13 @@
 #include "Gameplay/ItemsLocal.h"
 
 #include "3D/TQ3D.h"
+#include "Core/Alerts.h"
+#include "Core/Prefs.h"
+#include "Core/Random.h"
 #include "Gameplay/Player.h"
 #include "Objects/Collision.h"
 #include "Objects/DisplayGroups.h"
 #include "Sound/GameSound.h"
-#include "System/Alerts.h"
-#include "System/Prefs.h"
-#include "System/Random.h"
 
 ItemLevel gItemLevel = {0, 0, "level1"};
 

@@ -5,12 +5,12 @@
 #include "Gameplay/ItemsLocal.h"
 
 #include "3D/TQ3D.h"
+#include "Core/Alerts.h"
 #include "Gameplay/Effects.h"
 #include "Gameplay/Hazards.h"
 #include "Gameplay/Player.h"
 #include "Objects/Collision.h"
 #include "Sound/GameSound.h"
-#include "System/Alerts.h"
 
 static constexpr float kTrunkWidth = 0.25f;
 static constexpr float kPlantWidth = 0.7f;    // a bush's box is its dense middle

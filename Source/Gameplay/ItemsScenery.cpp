@@ -6,9 +6,9 @@
 #include "Gameplay/ItemsLocal.h"
 
 #include "3D/TQ3D.h"
+#include "Core/Alerts.h"
 #include "Gameplay/Hazards.h"
 #include "Objects/Collision.h"
-#include "System/Alerts.h"
 
 static constexpr float kTrunkWidth = 0.25f; // a tree's box is its trunk, not its crown
 static constexpr float kRockWidth = 0.85f;  // rocks are rounder than their boxes

@@ -4,12 +4,12 @@
 
 #include "Gameplay/ItemsLocal.h"
 
+#include "Core/Alerts.h"
 #include "Gameplay/Effects.h"
 #include "Gameplay/Eggs.h"
 #include "Gameplay/Enemies.h"
 #include "Gameplay/Hazards.h"
 #include "Gameplay/TimeDemo.h"
-#include "System/Alerts.h"
 #include "Terrain/SplineObjects.h"
 
 #include <cstring>

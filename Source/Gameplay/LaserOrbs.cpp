@@ -19,13 +19,13 @@
 #include "3D/OGL_Support.h"
 #include "3D/Picking.h"
 #include "3D/TQ3D.h"
+#include "Core/FrameRate.h"
+#include "Core/Prefs.h"
+#include "Core/Random.h"
 #include "Gameplay/Player.h"
 #include "Objects/Collision.h"
 #include "Objects/Shadows.h"
 #include "Sound/GameSound.h"
-#include "System/FrameRate.h"
-#include "System/Prefs.h"
-#include "System/Random.h"
 #include "Terrain/SplineObjects.h"
 
 #include <GL/gl.h>

@@ -5,10 +5,10 @@
 // the previous frame submitted is never touched while the driver may still read it. For the same reason
 // an empty group is not freed at once but waits PARTICLE_FREE_DELAY frames, until both copies are out of use.
 #include "3D/OGL_Support.h"
+#include "Core/Alerts.h"
+#include "Core/FrameRate.h"
+#include "Core/Memory.h"
 #include "Gameplay/EffectsLocal.h"
-#include "System/Alerts.h"
-#include "System/FrameRate.h"
-#include "System/Memory.h"
 #include "Terrain/Terrain.h"
 
 ParticleGroupRecord* gParticleGroupTable[PARTICLE_GROUP_LIMIT];

@@ -2,10 +2,10 @@
 // axes, wait at full opacity before fading, and are drawn from one general-heap mesh per group; a group
 // is freed as soon as a pass finds it empty.
 #include "3D/OGL_Support.h"
+#include "Core/Alerts.h"
+#include "Core/FrameRate.h"
+#include "Core/Memory.h"
 #include "Gameplay/EffectsLocal.h"
-#include "System/Alerts.h"
-#include "System/FrameRate.h"
-#include "System/Memory.h"
 #include "Terrain/Terrain.h"
 
 ConfettiGroupRecord* gConfettiGroupTable[CONFETTI_GROUP_LIMIT];

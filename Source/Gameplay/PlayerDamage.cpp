@@ -4,19 +4,19 @@
 #include "Gameplay/Player.h"
 
 #include "3D/TQ3D.h"
+#include "Core/FrameRate.h"
+#include "Core/LevelGlobals.h"
+#include "Core/Prefs.h"
+#include "Core/Random.h"
 #include "Gameplay/Camera.h"
 #include "Gameplay/Effects.h"
 #include "Gameplay/Eggs.h"
 #include "Gameplay/Weapons.h"
+#include "Input/Input.h"
 #include "Objects/Collision.h"
 #include "Objects/DisplayGroups.h"
 #include "Skeleton/Skeleton.h"
 #include "Sound/GameSound.h"
-#include "System/FrameRate.h"
-#include "System/Input.h"
-#include "System/LevelGlobals.h"
-#include "System/Prefs.h"
-#include "System/Random.h"
 
 #include <algorithm>
 #include <cmath>

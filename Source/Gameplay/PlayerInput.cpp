@@ -2,9 +2,9 @@
 
 #include "Gameplay/Player.h"
 
-#include "System/Input.h"
-#include "System/Prefs.h"
-#include "System/ProgramState.h"
+#include "Core/Prefs.h"
+#include "Core/ProgramState.h"
+#include "Input/Input.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 
 #include "Gameplay/Player.h"
 
+#include "Core/LevelGlobals.h"
+#include "Core/ProgramState.h"
 #include "Gameplay/Eggs.h"
 #include "Interface/Infobar.h"
-#include "System/LevelGlobals.h"
-#include "System/ProgramState.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,18 +5,18 @@
 #include "3D/MetaObjects.h"
 #include "3D/Sprites.h"
 #include "3D/TQ3D.h"
+#include "Core/FrameRate.h"
+#include "Core/LevelGlobals.h"
+#include "Core/ProgramState.h"
 #include "Gameplay/Camera.h"
 #include "Gameplay/Effects.h"
 #include "Gameplay/Eggs.h"
 #include "Gameplay/Weapons.h"
+#include "Input/Input.h"
 #include "Interface/Infobar.h"
 #include "Objects/Collision.h"
 #include "Objects/DisplayGroups.h"
 #include "Skeleton/Skeleton.h"
-#include "System/FrameRate.h"
-#include "System/Input.h"
-#include "System/LevelGlobals.h"
-#include "System/ProgramState.h"
 
 #include <algorithm>
 #include <cmath>

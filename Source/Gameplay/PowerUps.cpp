@@ -11,13 +11,13 @@
 #include "Gameplay/HazardsLocal.h"
 
 #include "3D/TQ3D.h"
+#include "Core/FrameRate.h"
+#include "Core/LevelGlobals.h"
+#include "Core/ProgramState.h"
+#include "Core/Random.h"
 #include "Gameplay/Player.h"
 #include "Objects/Shadows.h"
 #include "Sound/GameSound.h"
-#include "System/FrameRate.h"
-#include "System/LevelGlobals.h"
-#include "System/ProgramState.h"
-#include "System/Random.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,15 +9,15 @@
 #include "Gameplay/HazardsLocal.h"
 
 #include "3D/TQ3D.h"
+#include "Core/Alerts.h"
+#include "Core/FrameRate.h"
+#include "Core/LevelGlobals.h"
+#include "Core/Random.h"
 #include "Gameplay/ItemsLocal.h"
 #include "Gameplay/Player.h"
 #include "Objects/Collision.h"
 #include "Objects/DisplayGroups.h"
 #include "Sound/GameSound.h"
-#include "System/Alerts.h"
-#include "System/FrameRate.h"
-#include "System/LevelGlobals.h"
-#include "System/Random.h"
 
 #include <initializer_list>
 

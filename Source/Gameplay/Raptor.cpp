@@ -4,13 +4,13 @@
 #include "Gameplay/Enemies.h"
 
 #include "3D/Math3D.h"
+#include "Core/FrameRate.h"
+#include "Core/Random.h"
 #include "Gameplay/Player.h"
 #include "Objects/Collision.h"
 #include "Objects/Shadows.h"
 #include "Skeleton/Skeleton.h"
 #include "Sound/GameSound.h"
-#include "System/FrameRate.h"
-#include "System/Random.h"
 #include "Terrain/SplineObjects.h"
 
 #include <algorithm>

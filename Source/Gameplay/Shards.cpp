@@ -2,11 +2,11 @@
 // flies, spins, falls and shrinks on its own until it vanishes or (unless it bounces) hits the ground.
 // Drawn one immediate-mode triangle each.
 #include "3D/OGL_Support.h"
+#include "Core/Alerts.h"
+#include "Core/FrameRate.h"
+#include "Core/Random.h"
 #include "Gameplay/EffectsLocal.h"
 #include "Skeleton/Skeleton.h"
-#include "System/Alerts.h"
-#include "System/FrameRate.h"
-#include "System/Random.h"
 #include "Terrain/Terrain.h"
 
 ShardRecord gShardTable[SHARD_LIMIT];

@@ -4,15 +4,15 @@
 #include "Gameplay/ShotsLocal.h"
 
 #include "3D/TQ3D.h"
+#include "Core/FrameRate.h"
+#include "Core/Random.h"
 #include "Gameplay/Player.h"
 #include "Gameplay/Weapons.h"
+#include "Input/Input.h"
 #include "Objects/Collision.h"
 #include "Objects/DisplayGroups.h"
 #include "Skeleton/Skeleton.h"
 #include "Sound/GameSound.h"
-#include "System/FrameRate.h"
-#include "System/Input.h"
-#include "System/Random.h"
 #include "Terrain/Fences.h"
 #include "Terrain/Terrain.h"
 

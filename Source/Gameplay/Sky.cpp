@@ -8,10 +8,10 @@
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
 #include "3D/TQ3D.h"
+#include "Core/FrameRate.h"
+#include "Core/Prefs.h"
 #include "Objects/DisplayGroups.h"
 #include "Objects/ObjNode.h"
-#include "System/FrameRate.h"
-#include "System/Prefs.h"
 
 #include <GL/gl.h>
 

@@ -2,9 +2,9 @@
 // object keeps the indices of its sparkles in SparkleSlots and deleting the object deletes them. Drawn by
 // the particle manager, each as one immediate-mode quad facing the camera.
 #include "3D/OGL_Support.h"
+#include "Core/Alerts.h"
+#include "Core/Random.h"
 #include "Gameplay/EffectsLocal.h"
-#include "System/Alerts.h"
-#include "System/Random.h"
 
 SparkleRecord gSparkleTable[SPARKLE_LIMIT];
 int32_t gSparkleCount = 0;

@@ -7,12 +7,12 @@
 
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
+#include "Core/Memory.h"
+#include "Core/ProgramState.h"
+#include "Core/Random.h"
 #include "Gameplay/Player.h"
 #include "Gameplay/Weapons.h"
 #include "Objects/ObjNode.h"
-#include "System/Memory.h"
-#include "System/ProgramState.h"
-#include "System/Random.h"
 #include "Tarnet/Tarnet.h"
 #include "Terrain/SplineObjects.h"
 

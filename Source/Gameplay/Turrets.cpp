@@ -11,14 +11,14 @@
 
 #include "3D/Picking.h"
 #include "3D/TQ3D.h"
+#include "Core/FrameRate.h"
+#include "Core/LevelGlobals.h"
+#include "Core/Prefs.h"
+#include "Core/Random.h"
 #include "Gameplay/ItemsLocal.h"
 #include "Gameplay/Player.h"
 #include "Objects/Collision.h"
 #include "Sound/GameSound.h"
-#include "System/FrameRate.h"
-#include "System/LevelGlobals.h"
-#include "System/Prefs.h"
-#include "System/Random.h"
 
 #include <initializer_list>
 

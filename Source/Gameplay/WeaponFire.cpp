@@ -3,12 +3,12 @@
 #include "Gameplay/Weapons.h"
 
 #include "3D/Picking.h"
+#include "Core/FrameRate.h"
+#include "Core/Prefs.h"
 #include "Gameplay/Effects.h"
 #include "Gameplay/Player.h"
 #include "Objects/ObjNode.h"
 #include "Sound/GameSound.h"
-#include "System/FrameRate.h"
-#include "System/Prefs.h"
 
 #include <algorithm>
 

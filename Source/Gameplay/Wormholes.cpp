@@ -10,16 +10,16 @@
 
 #include "3D/Sprites.h"
 #include "3D/TQ3D.h"
+#include "Core/Alerts.h"
+#include "Core/FrameRate.h"
+#include "Core/LevelGlobals.h"
 #include "Gameplay/Camera.h"
 #include "Gameplay/Effects.h"
 #include "Gameplay/Player.h"
+#include "Input/Input.h"
 #include "Objects/DisplayGroups.h"
 #include "Skeleton/Skeleton.h"
 #include "Sound/GameSound.h"
-#include "System/Alerts.h"
-#include "System/FrameRate.h"
-#include "System/Input.h"
-#include "System/LevelGlobals.h"
 
 #include <algorithm>
 #include <cmath>

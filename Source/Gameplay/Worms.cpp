@@ -13,11 +13,11 @@
 #include "Gameplay/HazardsLocal.h"
 
 #include "3D/CustomSplines.h"
+#include "Core/FrameRate.h"
+#include "Core/Random.h"
 #include "Gameplay/Player.h"
 #include "Skeleton/Skeleton.h"
 #include "Sound/GameSound.h"
-#include "System/FrameRate.h"
-#include "System/Random.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // write position trails the read position and the text needs no second buffer.
 #include "Interface/CSVIterator.h"
 
-#include "System/Alerts.h"
+#include "Core/Alerts.h"
 
 enum class FieldState
 {

@@ -4,16 +4,16 @@
 
 #include "3D/OGL_Support.h"
 #include "3D/Sprites.h"
+#include "Core/Alerts.h"
+#include "Core/FrameRate.h"
+#include "Core/LevelGlobals.h"
+#include "Core/Prefs.h"
 #include "Gameplay/Eggs.h"
 #include "Gameplay/Player.h"
+#include "Input/Input.h"
 #include "Interface/InfobarLocal.h"
 #include "Interface/Overlay.h"
 #include "Objects/ObjNode.h"
-#include "System/Alerts.h"
-#include "System/FrameRate.h"
-#include "System/Input.h"
-#include "System/LevelGlobals.h"
-#include "System/Prefs.h"
 
 #include <GL/gl.h>
 #include <cmath>

@@ -5,12 +5,12 @@
 
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
+#include "Core/Alerts.h"
+#include "Core/LevelGlobals.h"
+#include "Core/Memory.h"
+#include "Core/Prefs.h"
 #include "Gameplay/Player.h"
 #include "Interface/Infobar.h"
-#include "System/Alerts.h"
-#include "System/LevelGlobals.h"
-#include "System/Memory.h"
-#include "System/Prefs.h"
 #include "Terrain/Terrain.h"
 
 #include <GL/gl.h>

@@ -4,11 +4,11 @@
 #include "Interface/InfobarLocal.h"
 
 #include "3D/MetaObjects.h"
+#include "Core/LevelGlobals.h"
+#include "Core/ProgramState.h"
 #include "Gameplay/Camera.h"
 #include "Gameplay/Player.h"
 #include "Interface/Infobar.h"
-#include "System/LevelGlobals.h"
-#include "System/ProgramState.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,14 +4,14 @@
 
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
+#include "Core/Alerts.h"
+#include "Core/LevelGlobals.h"
+#include "Core/Prefs.h"
 #include "Gameplay/Player.h"
 #include "Interface/Infobar.h"
 #include "Interface/Overlay.h"
 #include "Objects/ObjNode.h"
 #include "Skeleton/Skeleton.h"
-#include "System/Alerts.h"
-#include "System/LevelGlobals.h"
-#include "System/Prefs.h"
 
 #include <GL/gl.h>
 #include <cmath>

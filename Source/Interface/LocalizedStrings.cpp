@@ -2,10 +2,10 @@
 // stays allocated until another language is loaded.
 #include "Interface/LocalizedStrings.h"
 
+#include "Core/Alerts.h"
+#include "Core/DataFiles.h"
+#include "Core/Memory.h"
 #include "Interface/CSVIterator.h"
-#include "System/Alerts.h"
-#include "System/DataFiles.h"
-#include "System/Memory.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "System/Languages.h" // the language indices
+#include "Core/Languages.h" // the language indices
 
 constexpr int MAX_LOCALIZED_STRINGS = 184; // IDs 0 .. 183
 

@@ -2,9 +2,9 @@
 
 #include "Interface/Menu.h"
 
+#include "Input/Input.h"
 #include "Interface/LocalizedStrings.h"
 #include "Interface/StringIDs.h"
-#include "System/Input.h"
 
 #include <SDL.h>
 #include <cstdio>

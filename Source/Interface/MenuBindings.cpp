@@ -5,13 +5,13 @@
 
 #include "Interface/MenuLocal.h"
 
+#include "Core/Alerts.h"
+#include "Core/FrameRate.h"
+#include "Core/Prefs.h"
+#include "Input/Input.h"
 #include "Interface/LocalizedStrings.h"
 #include "Interface/StringIDs.h"
 #include "Objects/ObjNode.h"
-#include "System/Alerts.h"
-#include "System/FrameRate.h"
-#include "System/Input.h"
-#include "System/Prefs.h"
 
 #include <SDL.h>
 #include <cmath>

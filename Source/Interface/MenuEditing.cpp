@@ -5,11 +5,11 @@
 
 #include "3D/Atlas.h"
 #include "3D/TextMesh.h"
+#include "Core/Alerts.h"
+#include "Core/FrameRate.h"
+#include "Input/Input.h"
 #include "Interface/LocalizedStrings.h"
 #include "Objects/ObjNode.h"
-#include "System/Alerts.h"
-#include "System/FrameRate.h"
-#include "System/Input.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,10 +5,10 @@
 #include "3D/MetaObjects.h"
 #include "3D/Sprites.h"
 #include "3D/TextMesh.h"
+#include "Core/Alerts.h"
+#include "Core/FrameRate.h"
+#include "Input/Input.h"
 #include "Objects/ObjNode.h"
-#include "System/Alerts.h"
-#include "System/FrameRate.h"
-#include "System/Input.h"
 
 #include <algorithm>
 #include <cfloat>

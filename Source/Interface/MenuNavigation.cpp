@@ -3,11 +3,11 @@
 
 #include "Interface/MenuLocal.h"
 
+#include "Core/Alerts.h"
+#include "Core/FrameRate.h"
+#include "Core/Memory.h"
+#include "Input/Input.h"
 #include "Objects/ObjNode.h"
-#include "System/Alerts.h"
-#include "System/FrameRate.h"
-#include "System/Input.h"
-#include "System/Memory.h"
 
 #include <algorithm>
 #include <cstring>

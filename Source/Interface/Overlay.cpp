@@ -2,7 +2,7 @@
 
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
-#include "System/Prefs.h"
+#include "Core/Prefs.h"
 
 #include <GL/gl.h>
 

@@ -6,10 +6,10 @@
 // are named by their index in the pool.
 #include "Interface/Twitch.h"
 
+#include "Core/Alerts.h"
+#include "Core/FrameRate.h"
+#include "Core/Memory.h"
 #include "Objects/ObjNode.h"
-#include "System/Alerts.h"
-#include "System/FrameRate.h"
-#include "System/Memory.h"
 
 #include <cmath>
 #include <cstdio>

@@ -5,10 +5,10 @@
 // would hide the typo.
 #include "Interface/Twitch.h"
 
+#include "Core/Alerts.h"
+#include "Core/DataFiles.h"
+#include "Core/Memory.h"
 #include "Interface/CSVIterator.h"
-#include "System/Alerts.h"
-#include "System/DataFiles.h"
-#include "System/Memory.h"
 
 #include <cmath>
 #include <cstdlib>

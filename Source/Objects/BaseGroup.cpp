@@ -1,8 +1,8 @@
 // BaseGroup.cpp: the render group of a drawable node.
 #include "Objects/BaseGroup.h"
 #include "3D/MetaObjects.h"
+#include "Core/Alerts.h"
 #include "Objects/ObjNode.h"
-#include "System/Alerts.h"
 
 void CreateBaseGroup(ObjNode* node)
 {

@@ -2,8 +2,8 @@
 //
 // Every node of a chain has a strictly greater Slot than the node before it, so the parts are moved and
 // drawn after the part they hang on. The walks below check that order as they go.
+#include "Core/Alerts.h"
 #include "Objects/ObjectsLocal.h"
-#include "System/Alerts.h"
 
 constexpr int kMaxChainLength = 32768; // a longer chain can only be a loop
 

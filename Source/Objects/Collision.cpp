@@ -6,9 +6,9 @@
 // now reaches into it. So a mover that already overlapped a box is not pushed by it again.
 #include <cmath>
 
+#include "Core/Alerts.h"
 #include "Objects/Collision.h"
 #include "Objects/ObjNode.h"
-#include "System/Alerts.h"
 #include "Terrain/Fences.h"
 #include "Terrain/Terrain.h"
 #include "Terrain/Water.h"

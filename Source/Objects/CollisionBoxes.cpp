@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Core/Alerts.h"
 #include "Objects/ObjectsLocal.h"
-#include "System/Alerts.h"
 
 static void PlaceBox(CollisionBox* box, const Point3D* at, const CollisionBoxOffsets* offsets)
 {

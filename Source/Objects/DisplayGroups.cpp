@@ -2,9 +2,9 @@
 #include "Objects/DisplayGroups.h"
 #include "3D/OGL_Support.h"
 #include "3D/TQ3D.h"
+#include "Core/Alerts.h"
 #include "Objects/BaseGroup.h"
 #include "Objects/ObjNode.h"
-#include "System/Alerts.h"
 
 // True when the group's file is loaded and holds model `type`.
 static bool GroupHasModel(int group, int type)

@@ -2,8 +2,8 @@
 // routines integrate on.
 #include <cmath>
 
+#include "Core/Random.h"
 #include "Objects/ObjectsLocal.h"
-#include "System/Random.h"
 
 Point3D gWorkPos;
 Vector3D gWorkVel;

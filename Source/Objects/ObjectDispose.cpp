@@ -3,8 +3,8 @@
 // A deleted node is unlinked at once but its memory is only reused after the frame's move pass (the
 // purge), so routines that still hold the pointer can see CType == INVALID_NODE_FLAG instead of a reused
 // record. At most MAX_PENDING_PURGES deletions are held; the next one purges at once.
+#include "Core/Memory.h"
 #include "Objects/ObjectsLocal.h"
-#include "System/Memory.h"
 
 static ObjNode* gDeletedNodes[MAX_PENDING_PURGES];
 static int gNumDeletedNodes = 0;

@@ -2,9 +2,9 @@
 #include "Objects/ObjectsLocal.h"
 
 #include "3D/OGL_Support.h"
+#include "Core/Alerts.h"
 #include "Interface/Overlay.h"
 #include "Skeleton/Skeleton.h"
-#include "System/Alerts.h"
 
 void DrawSkeletonNode(ObjNode* node)
 {

@@ -3,9 +3,9 @@
 // Move routines may create and delete nodes while the pass runs. The pass remembers the node it will
 // visit next, and unlinking or linking a node next to the moving one keeps that pointer right, so a
 // deleted node is never visited and a node created after the moving one is moved in the same frame.
+#include "Core/Alerts.h"
+#include "Core/Pause.h"
 #include "Objects/ObjectsLocal.h"
-#include "System/Alerts.h"
-#include "System/Pause.h"
 
 ObjNode* gMovingNode = nullptr;
 ObjNode* gMoveNextNode = nullptr;

@@ -5,9 +5,9 @@
 // defaults that are not zero.
 #include <cstring>
 
+#include "Core/Memory.h"
+#include "Core/Random.h"
 #include "Objects/ObjectsLocal.h"
-#include "System/Memory.h"
-#include "System/Random.h"
 
 ObjNode* gObjectListHead = nullptr;
 int gLiveNodeCount = 0;

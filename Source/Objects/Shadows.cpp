@@ -9,9 +9,9 @@
 #include <algorithm>
 
 #include "3D/OGL_Support.h"
+#include "Core/Alerts.h"
 #include "Objects/ObjectsLocal.h"
 #include "Objects/Shadows.h"
-#include "System/Alerts.h"
 #include "Terrain/Terrain.h"
 #include "Terrain/Water.h"
 

@@ -7,15 +7,15 @@
 #include "3D/Atlas.h"
 #include "3D/OGL_Support.h"
 #include "3D/TextMesh.h"
+#include "Core/FrameRate.h"
+#include "Core/Log.h"
+#include "Input/Input.h"
 #include "Interface/LocalizedStrings.h"
 #include "Interface/StringIDs.h"
 #include "Interface/Twitch.h"
 #include "Objects/ObjNode.h"
+#include "Shell/Fades.h"
 #include "Sound/GameSound.h"
-#include "System/Fades.h"
-#include "System/FrameRate.h"
-#include "System/Input.h"
-#include "System/Log.h"
 
 #include <algorithm>
 

@@ -5,9 +5,9 @@
 
 #include "3D/MetaObjects.h"
 #include "3D/Sprites.h"
+#include "Core/FrameRate.h"
 #include "Objects/ObjNode.h"
 #include "Sound/GameSound.h"
-#include "System/FrameRate.h"
 
 #include <algorithm>
 

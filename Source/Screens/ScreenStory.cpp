@@ -8,12 +8,12 @@
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
 #include "3D/Sprites.h"
+#include "Core/Log.h"
+#include "Core/Prefs.h"
+#include "Input/Input.h"
 #include "Objects/ObjNode.h"
+#include "Shell/Fades.h"
 #include "Sound/GameSound.h"
-#include "System/Fades.h"
-#include "System/Input.h"
-#include "System/Log.h"
-#include "System/Prefs.h"
 
 static constexpr float kStoryFieldOfView = 0.8f;
 static constexpr float kSubtitleGradientTop = 320;

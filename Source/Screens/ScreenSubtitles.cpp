@@ -3,9 +3,9 @@
 
 #include "Screens/ScreensLocal.h"
 
+#include "Core/FrameRate.h"
 #include "Interface/LocalizedStrings.h"
 #include "Objects/ObjNode.h"
-#include "System/FrameRate.h"
 
 #include <algorithm>
 #include <cmath>

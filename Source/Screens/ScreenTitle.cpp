@@ -5,11 +5,11 @@
 
 #include "3D/Atlas.h"
 #include "3D/OGL_Support.h"
+#include "Core/FrameRate.h"
+#include "Core/Log.h"
+#include "Input/Input.h"
 #include "Objects/ObjNode.h"
-#include "System/Fades.h"
-#include "System/FrameRate.h"
-#include "System/Input.h"
-#include "System/Log.h"
+#include "Shell/Fades.h"
 
 static constexpr float kSplashSeconds = 10;
 static constexpr float kSplashTextScale = 0.19f;

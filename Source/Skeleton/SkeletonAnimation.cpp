@@ -2,8 +2,8 @@
 // timed events that stop, loop, reverse, pause them or raise flags on the creature's node.
 #include "Skeleton/SkeletonLocal.h"
 
-#include "System/Alerts.h"
-#include "System/FrameRate.h"
+#include "Core/Alerts.h"
+#include "Core/FrameRate.h"
 
 // The largest keyframe tick of the animation over all joints.
 static float AnimationLength(const SkeletonInfoType* info, int animNum)

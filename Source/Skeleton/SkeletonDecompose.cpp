@@ -7,7 +7,7 @@
 // points in this order of first appearance, so the model and the skeleton file are made together.
 #include "Skeleton/SkeletonLocal.h"
 
-#include "System/Alerts.h"
+#include "Core/Alerts.h"
 
 #include <climits>
 

@@ -1,7 +1,7 @@
 // SkeletonManager.cpp: the table of loaded skeleton types, and the easing curve every animation uses.
 #include "Skeleton/SkeletonLocal.h"
 
-#include "System/Alerts.h"
+#include "Core/Alerts.h"
 
 #include <cstring>
 

@@ -3,8 +3,8 @@
 #include "Skeleton/SkeletonLocal.h"
 
 #include "3D/OGL_Support.h"
-#include "System/Alerts.h"
-#include "System/Memory.h"
+#include "Core/Alerts.h"
+#include "Core/Memory.h"
 
 ObjNode* MakeNewSkeletonBaseData(ObjectDefinition* def)
 {

@@ -2,7 +2,7 @@
 // acceleration curve, cross-fades between two poses, and each joint's matrix.
 #include "Skeleton/SkeletonLocal.h"
 
-#include "System/Alerts.h"
+#include "Core/Alerts.h"
 
 #include <algorithm>
 #include <cmath>

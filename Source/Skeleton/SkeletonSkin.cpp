@@ -6,7 +6,7 @@
 #include "Skeleton/SkeletonLocal.h"
 
 #include "3D/OGL_Support.h"
-#include "System/Alerts.h"
+#include "Core/Alerts.h"
 
 #include <algorithm>
 

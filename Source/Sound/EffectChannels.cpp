@@ -3,8 +3,8 @@
 
 #include "Sound/SoundLocal.h"
 
-#include "System/Alerts.h"
-#include "System/Input.h"
+#include "Core/Alerts.h"
+#include "Input/Input.h"
 
 using namespace Tarnet;
 

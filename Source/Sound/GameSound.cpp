@@ -7,11 +7,11 @@
 #include <exception>
 
 #include "3D/OGL_Support.h"
+#include "Core/Alerts.h"
+#include "Core/Log.h"
+#include "Core/Prefs.h"
+#include "Core/ProgramState.h"
 #include "Objects/ObjNode.h"
-#include "System/Alerts.h"
-#include "System/Log.h"
-#include "System/Prefs.h"
-#include "System/ProgramState.h"
 #include "Tarnet/Files/Files.h"
 #include "Tarnet/Tarnet.h"
 

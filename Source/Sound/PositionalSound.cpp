@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "3D/OGL_Support.h"
+#include "Core/Alerts.h"
+#include "Core/ProgramState.h"
 #include "Objects/ObjNode.h"
-#include "System/Alerts.h"
-#include "System/ProgramState.h"
 
 using namespace Tarnet;
 

@@ -8,9 +8,9 @@
 #include <cmath>
 
 #include "3D/OGL_Support.h"
+#include "Core/Alerts.h"
+#include "Core/Memory.h"
 #include "Objects/ObjNode.h"
-#include "System/Alerts.h"
-#include "System/Memory.h"
 #include "Terrain/Fences.h"
 #include "Terrain/TerrainLocal.h"
 

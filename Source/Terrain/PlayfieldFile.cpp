@@ -5,9 +5,9 @@
 
 #include "Terrain/TerrainLocal.h"
 
-#include "System/Alerts.h"
-#include "System/BigEndian.h"
-#include "System/Memory.h"
+#include "Core/Alerts.h"
+#include "Core/BigEndian.h"
+#include "Core/Memory.h"
 #include "Tarnet/Tarnet.h"
 
 #include <cmath>

@@ -18,9 +18,9 @@
 #include "3D/ImageDecode.h"
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
-#include "System/Alerts.h"
-#include "System/BigEndian.h"
-#include "System/Memory.h"
+#include "Core/Alerts.h"
+#include "Core/BigEndian.h"
+#include "Core/Memory.h"
 #include "Tarnet/Tarnet.h"
 
 #include <cstdio>

@@ -4,9 +4,9 @@
 
 #include "Terrain/SplineObjects.h"
 
+#include "Core/Alerts.h"
+#include "Core/FrameRate.h"
 #include "Skeleton/Skeleton.h"
-#include "System/Alerts.h"
-#include "System/FrameRate.h"
 
 #include <cstring>
 

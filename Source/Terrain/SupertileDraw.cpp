@@ -4,8 +4,8 @@
 #include "Terrain/TerrainLocal.h"
 
 #include "3D/OGL_Support.h"
+#include "Core/Prefs.h"
 #include "Objects/ObjNode.h"
-#include "System/Prefs.h"
 
 int16_t gSuperTilesDrawn;
 

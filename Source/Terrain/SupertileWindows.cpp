@@ -5,8 +5,8 @@
 #include "Terrain/TerrainLocal.h"
 
 #include "3D/OGL_Support.h"
+#include "Core/Alerts.h"
 #include "Objects/ObjNode.h"
-#include "System/Alerts.h"
 
 #include <cmath>
 #include <cstdlib>

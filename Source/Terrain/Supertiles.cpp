@@ -5,8 +5,8 @@
 #include "Terrain/TerrainLocal.h"
 
 #include "3D/OGL_Support.h"
-#include "System/Alerts.h"
-#include "System/Memory.h"
+#include "Core/Alerts.h"
+#include "Core/Memory.h"
 
 #include <cmath>
 #include <cstring>

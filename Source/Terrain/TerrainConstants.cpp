@@ -2,9 +2,9 @@
 
 #include "Terrain/TerrainLocal.h"
 
-#include "System/Alerts.h"
-#include "System/Memory.h"
-#include "System/Prefs.h"
+#include "Core/Alerts.h"
+#include "Core/Memory.h"
+#include "Core/Prefs.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 #include "Terrain/TerrainLocal.h"
 
 #include "3D/TQ3D.h"
+#include "Core/Alerts.h"
 #include "Objects/ObjNode.h"
-#include "System/Alerts.h"
 
 #include <cmath>
 

@@ -6,8 +6,8 @@
 #include "Terrain/Water.h"
 
 #include "3D/OGL_Support.h"
-#include "System/Alerts.h"
-#include "System/Memory.h"
+#include "Core/Alerts.h"
+#include "Core/Memory.h"
 
 #include <cmath>
 #include <cstdlib>

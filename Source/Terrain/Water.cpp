@@ -8,11 +8,11 @@
 #include <cmath>
 
 #include "3D/OGL_Support.h"
+#include "Core/Alerts.h"
+#include "Core/FrameRate.h"
+#include "Core/Memory.h"
 #include "Objects/Collision.h"
 #include "Objects/ObjNode.h"
-#include "System/Alerts.h"
-#include "System/FrameRate.h"
-#include "System/Memory.h"
 #include "Terrain/TerrainLocal.h"
 #include "Terrain/Water.h"
 

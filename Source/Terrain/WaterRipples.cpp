@@ -1,9 +1,9 @@
 // WaterRipples.cpp: expanding rings on the water. A fixed pool of 100; a full pool drops new ripples
 // without a word. One ripple object moves and draws them all, and exists only while any is active.
 #include "3D/OGL_Support.h"
+#include "Core/FrameRate.h"
+#include "Core/Random.h"
 #include "Objects/ObjNode.h"
-#include "System/FrameRate.h"
-#include "System/Random.h"
 #include "Terrain/Water.h"
 
 struct Ripple

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "3D/Atlas.h"
-#include "System/Alerts.h"
+#include "Core/Alerts.h"
 
 static void IgnoreAlert(const char*, bool) {}
 

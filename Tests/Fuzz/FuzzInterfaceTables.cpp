@@ -9,11 +9,11 @@
 #include <cstring>
 #include <string>
 
+#include "Core/Alerts.h"
+#include "Core/Memory.h"
 #include "Interface/CSVIterator.h"
 #include "Interface/LocalizedStrings.h"
 #include "Interface/Twitch.h"
-#include "System/Alerts.h"
-#include "System/Memory.h"
 
 static void IgnoreAlert(const char*, bool) {}
 

@@ -2,8 +2,8 @@
 // keyboard keys, players 0 and 1, values from 0 to 1 and frames that never go backwards; whatever it
 // refuses must say which line was wrong. Never a crash or an overrun.
 
-#include "System/Input.h"
-#include "System/ScriptedPlay.h"
+#include "Input/Input.h"
+#include "Shell/ScriptedPlay.h"
 
 #include <SDL.h>
 

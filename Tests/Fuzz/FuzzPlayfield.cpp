@@ -12,7 +12,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "System/Alerts.h"
+#include "Core/Alerts.h"
 #include "Tarnet/Tarnet.h"
 #include "Terrain/TerrainLocal.h"
 

@@ -15,10 +15,10 @@
 
 #include "3D/OGL_Support.h"
 #include "3D/TQ3D.h"
+#include "Core/Alerts.h"
+#include "Core/FrameRate.h"
 #include "Objects/ObjNode.h"
 #include "Skeleton/Skeleton.h"
-#include "System/Alerts.h"
-#include "System/FrameRate.h"
 #include "Tarnet/Tarnet.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "3D/TQ3D.h"
-#include "System/Alerts.h"
+#include "Core/Alerts.h"
 
 static void IgnoreAlert(const char*, bool) {}
 

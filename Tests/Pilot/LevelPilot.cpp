@@ -12,15 +12,15 @@
 // The release build's Tests/LevelPilot Tests/Scripts/level1-complete.txt level1 7000 wrote the
 // fixture of that name.
 
+#include "Core/LevelGlobals.h"
 #include "Gameplay/Eggs.h"
 #include "Gameplay/Player.h"
+#include "Input/Input.h"
+#include "Input/InputHook.h"
 #include "Objects/ObjNode.h"
+#include "Shell/GameShell.h"
+#include "Shell/ScriptedPlay.h"
 #include "Skeleton/Skeleton.h"
-#include "System/GameShell.h"
-#include "System/Input.h"
-#include "System/InputHook.h"
-#include "System/LevelGlobals.h"
-#include "System/ScriptedPlay.h"
 #include "Terrain/Fences.h"
 #include "Terrain/Terrain.h"
 

@@ -2,7 +2,7 @@
 // fatal alert throws FatalAlertError (so EXPECT_THROW can see it) instead of quitting.
 #pragma once
 
-#include "System/Alerts.h"
+#include "Core/Alerts.h"
 
 #include <string>
 #include <vector>

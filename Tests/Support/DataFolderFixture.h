@@ -2,9 +2,9 @@
 // find through their colon paths.
 #pragma once
 
+#include "Core/DataFiles.h"
 #include "Support/AlertCapture.h"
 #include "Support/TempFolder.h"
-#include "System/DataFiles.h"
 #include "Tarnet/Tarnet.h"
 
 #include <gtest/gtest.h>

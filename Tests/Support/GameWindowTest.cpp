@@ -1,9 +1,9 @@
 #include "Support/GameWindowTest.h"
 
+#include "Core/Prefs.h"
+#include "Input/Input.h"
 #include "Objects/ObjNode.h"
-#include "System/Input.h"
-#include "System/LevelHarness.h"
-#include "System/Prefs.h"
+#include "Shell/LevelHarness.h"
 #include "Tarnet/Tarnet.h"
 
 #include <SDL.h>

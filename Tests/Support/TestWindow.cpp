@@ -1,8 +1,8 @@
 #include "Support/TestWindow.h"
 
 #include "3D/OGL_Support.h"
-#include "System/HiddenWindow.h"
-#include "System/ProgramState.h"
+#include "Core/ProgramState.h"
+#include "Shell/HiddenWindow.h"
 
 #include <GL/gl.h>
 #include <SDL.h>

@@ -2,14 +2,14 @@
 // fence sees its brown boards, one above a lake sees blue water, and the frame's counters agree.
 
 #include "3D/OGL_Support.h"
+#include "Core/Prefs.h"
+#include "Input/Input.h"
 #include "Interface/Infobar.h"
 #include "Objects/ObjNode.h"
+#include "Shell/Level.h"
+#include "Shell/LevelHarness.h"
 #include "Support/GameWindowTest.h"
 #include "Support/TempFolder.h"
-#include "System/Input.h"
-#include "System/Level.h"
-#include "System/LevelHarness.h"
-#include "System/Prefs.h"
 #include "Tarnet/Tarnet.h"
 #include "Terrain/Fences.h"
 #include "Terrain/Terrain.h"

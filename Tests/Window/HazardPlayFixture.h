@@ -3,16 +3,16 @@
 // player's shot, and the player parked or flown where a test needs it.
 #pragma once
 
+#include "Core/FrameRate.h"
+#include "Core/Prefs.h"
 #include "Gameplay/Hazards.h"
 #include "Gameplay/Player.h"
+#include "Input/Input.h"
 #include "Objects/ObjNode.h"
+#include "Shell/Level.h"
+#include "Shell/LevelHarness.h"
 #include "Support/TempFolder.h"
 #include "Support/TestWindow.h"
-#include "System/FrameRate.h"
-#include "System/Input.h"
-#include "System/Level.h"
-#include "System/LevelHarness.h"
-#include "System/Prefs.h"
 #include "Tarnet/Tarnet.h"
 #include "Terrain/Terrain.h"
 

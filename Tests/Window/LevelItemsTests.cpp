@@ -3,14 +3,14 @@
 // are written to Screenshots/ in the build folder for a person to look at.
 
 #include "3D/OGL_Support.h"
+#include "Core/Prefs.h"
+#include "Input/Input.h"
 #include "Objects/ObjNode.h"
+#include "Shell/Level.h"
+#include "Shell/LevelHarness.h"
 #include "Support/AlertCapture.h"
 #include "Support/GameWindowTest.h"
 #include "Support/TempFolder.h"
-#include "System/Input.h"
-#include "System/Level.h"
-#include "System/LevelHarness.h"
-#include "System/Prefs.h"
 #include "Tarnet/Tarnet.h"
 #include "Terrain/TerrainLocal.h"
 #include "Window/RenderTestImages.h"

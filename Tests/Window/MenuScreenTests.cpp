@@ -2,20 +2,20 @@
 // settings page in German, and the pause menu over a running level. Set QUORVEL_SCREENSHOTS to a
 // folder to keep the pictures.
 
+#include "Core/Pause.h"
+#include "Core/Prefs.h"
 #include "DataForge/Writers/ImageWriter.h"
+#include "Input/Input.h"
 #include "Interface/LocalizedStrings.h"
 #include "Interface/Menu.h"
 #include "Interface/StringIDs.h"
 #include "Objects/ObjNode.h"
+#include "Shell/Fades.h"
+#include "Shell/Level.h"
+#include "Shell/LevelHarness.h"
+#include "Shell/MenuTables.h"
 #include "Support/GameWindowTest.h"
 #include "Support/TempFolder.h"
-#include "System/Fades.h"
-#include "System/Input.h"
-#include "System/Level.h"
-#include "System/LevelHarness.h"
-#include "System/MenuTables.h"
-#include "System/Pause.h"
-#include "System/Prefs.h"
 #include "Tarnet/Tarnet.h"
 
 #include <SDL.h>

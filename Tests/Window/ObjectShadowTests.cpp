@@ -12,8 +12,8 @@
 #include "Objects/DisplayGroups.h"
 #include "Objects/ObjNode.h"
 #include "Objects/Shadows.h"
+#include "Shell/Boot.h"
 #include "Support/TempFolder.h"
-#include "System/Boot.h"
 #include "Tarnet/Tarnet.h"
 #include "Terrain/Terrain.h"
 

@@ -1,17 +1,17 @@
 // The flight model, damage, death and respawn and the chase camera, flown on the generated levels
 // with scripted needs at a fixed frame time of 1/60 s.
 
+#include "Core/FrameRate.h"
+#include "Core/Prefs.h"
 #include "Gameplay/Camera.h"
 #include "Gameplay/Player.h"
+#include "Input/Input.h"
 #include "Objects/ObjNode.h"
+#include "Shell/Level.h"
+#include "Shell/LevelHarness.h"
 #include "Skeleton/Skeleton.h"
 #include "Support/GameWindowTest.h"
 #include "Support/TempFolder.h"
-#include "System/FrameRate.h"
-#include "System/Input.h"
-#include "System/Level.h"
-#include "System/LevelHarness.h"
-#include "System/Prefs.h"
 #include "Tarnet/Tarnet.h"
 #include "Terrain/Water.h"
 

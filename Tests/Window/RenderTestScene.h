@@ -3,9 +3,9 @@
 
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
+#include "Core/Prefs.h"
 #include "Support/AlertCapture.h"
 #include "Support/TestWindow.h"
-#include "System/Prefs.h"
 
 #include <algorithm>
 #include <cstring>

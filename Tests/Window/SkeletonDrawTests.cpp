@@ -1,11 +1,11 @@
 // Generated creatures drawn through the object list: the skin of this frame's parity shows where the node
 // stands, and it moves as the animation runs.
 #include "3D/TQ3D.h"
+#include "Core/FrameRate.h"
 #include "Objects/ObjNode.h"
 #include "RenderTestScene.h"
+#include "Shell/GameShell.h"
 #include "Skeleton/Skeleton.h"
-#include "System/FrameRate.h"
-#include "System/GameShell.h"
 #include "Tarnet/Tarnet.h"
 
 #include <cstdlib>

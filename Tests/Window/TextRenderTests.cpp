@@ -2,8 +2,8 @@
 // holds bright glyph pixels, and nothing is drawn outside the quads.
 #include "3D/Atlas.h"
 #include "DataForge/Forge.h"
+#include "Shell/GameShell.h"
 #include "Support/TempFolder.h"
-#include "System/GameShell.h"
 #include "Tarnet/Tarnet.h"
 #include "Window/RenderTestScene.h"
 

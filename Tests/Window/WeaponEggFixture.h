@@ -3,17 +3,17 @@
 #pragma once
 
 #include "3D/TQ3D.h"
+#include "Core/FrameRate.h"
+#include "Core/LevelGlobals.h"
+#include "Core/Prefs.h"
 #include "Gameplay/Player.h"
+#include "Input/Input.h"
 #include "Objects/DisplayGroups.h"
 #include "Objects/ObjNode.h"
+#include "Shell/Level.h"
+#include "Shell/LevelHarness.h"
 #include "Support/TempFolder.h"
 #include "Support/TestWindow.h"
-#include "System/FrameRate.h"
-#include "System/Input.h"
-#include "System/Level.h"
-#include "System/LevelGlobals.h"
-#include "System/LevelHarness.h"
-#include "System/Prefs.h"
 #include "Tarnet/Tarnet.h"
 #include "Terrain/Terrain.h"
 

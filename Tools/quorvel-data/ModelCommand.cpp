@@ -13,10 +13,10 @@
 #include "3D/OGL_Support.h"
 #include "3D/TQ3D.h"
 #include "Commands.h"
+#include "Core/Alerts.h"
+#include "Core/Prefs.h"
 #include "DataForge/Writers/ImageWriter.h"
-#include "System/Alerts.h"
-#include "System/HiddenWindow.h"
-#include "System/Prefs.h"
+#include "Shell/HiddenWindow.h"
 #include "Tarnet/Tarnet.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "Commands.h"
 
 #include "3D/Atlas.h"
+#include "Core/Memory.h"
 #include "DataForge/Content/SpritesLayout.h"
 #include "Interface/LocalizedStrings.h"
-#include "System/Memory.h"
 
 #include <stb_image.h>
 

@@ -6,12 +6,12 @@
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
 #include "3D/Sprites.h"
+#include "Core/FrameRate.h"
+#include "Core/Pause.h"
+#include "Core/ProgramState.h"
 #include "Gameplay/Effects.h"
 #include "Objects/ObjNode.h"
 #include "Support/AlertCapture.h"
-#include "System/FrameRate.h"
-#include "System/Pause.h"
-#include "System/ProgramState.h"
 #include "Terrain/Water.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Unit/Effects/EffectsTestSupport.h"
 
-#include "System/Random.h"
+#include "Core/Random.h"
 
 #include <cmath>
 #include <vector>

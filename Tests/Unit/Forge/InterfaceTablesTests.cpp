@@ -1,9 +1,9 @@
+#include "Core/Memory.h"
 #include "DataForge/Content/StringTable.h"
 #include "Interface/LocalizedStrings.h"
 #include "Interface/StringIDs.h"
 #include "Interface/Twitch.h"
 #include "Support/AlertCapture.h"
-#include "System/Memory.h"
 
 #include <gtest/gtest.h>
 

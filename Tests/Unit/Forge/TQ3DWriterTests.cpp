@@ -1,10 +1,10 @@
 // The model-file writer: the byte layout of a tiny file record by record, and files read back by the
 // game's own reader (groups, shared materials, colours, raw and compressed textures with masks).
 #include "3D/TQ3D.h"
+#include "Core/Memory.h"
 #include "DataForge/Writers/BigEndianWriter.h"
 #include "DataForge/Writers/ImageWriter.h"
 #include "DataForge/Writers/TQ3DWriter.h"
-#include "System/Memory.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "InputTestFixture.h"
 
+#include "Core/FrameRate.h"
+#include "Shell/GameShell.h"
 #include "Support/AlertCapture.h"
-#include "System/FrameRate.h"
-#include "System/GameShell.h"
 #include "Tarnet/Tarnet.h"
 
 TEST_F(InputTest, KeyNeedWalksThroughPressedHeldReleasedUp)

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "3D/OGL_Support.h"
-#include "System/Fades.h"
-#include "System/InputLocal.h"
-#include "System/Prefs.h"
+#include "Core/Prefs.h"
+#include "Input/InputLocal.h"
+#include "Shell/Fades.h"
 
 #include <SDL.h>
 #include <cstring>

@@ -1,8 +1,8 @@
+#include "Core/FrameRate.h"
+#include "Core/Pause.h"
 #include "Interface/Twitch.h"
 #include "Objects/ObjNode.h"
 #include "Support/DataFolderFixture.h"
-#include "System/FrameRate.h"
-#include "System/Pause.h"
 
 #include <gtest/gtest.h>
 

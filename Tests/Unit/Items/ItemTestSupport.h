@@ -7,9 +7,9 @@
 #include "Unit/Terrain/TerrainTestSupport.h"
 
 #include "3D/TQ3D.h"
+#include "Core/ProgramState.h"
 #include "Gameplay/Items.h"
 #include "Objects/ObjNode.h"
-#include "System/ProgramState.h"
 #include "Terrain/SplineObjects.h"
 
 constexpr int kTestSceneModels = 50;

@@ -4,10 +4,10 @@
 
 #include "ItemTestSupport.h"
 
+#include "Core/FrameRate.h"
+#include "Core/Random.h"
 #include "Gameplay/TimeDemo.h"
 #include "Objects/ObjectsLocal.h"
-#include "System/FrameRate.h"
-#include "System/Random.h"
 
 namespace {
 

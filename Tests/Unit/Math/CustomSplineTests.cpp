@@ -1,7 +1,7 @@
 // Custom splines: the samples of a path through its nubs, and the 40-slot table.
 
 #include "3D/CustomSplines.h"
-#include "System/Memory.h"
+#include "Core/Memory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Frame-time damping and ground-plane headings.
 
 #include "3D/Math3D.h"
-#include "System/FrameRate.h"
+#include "Core/FrameRate.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

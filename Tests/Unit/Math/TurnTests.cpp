@@ -1,8 +1,8 @@
 // Rate-limited turning of nodes toward targets.
 
 #include "3D/Math3D.h"
+#include "Core/FrameRate.h"
 #include "Objects/ObjNode.h"
-#include "System/FrameRate.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // The game's own tables driven by keys: every main-menu outcome reaches its game, every settings
 // page goes back where it came from, and a game saved between levels comes back from the load menu.
 
+#include "Core/LevelGlobals.h"
+#include "Core/UserDataFiles.h"
 #include "Interface/MenuBuild.h"
 #include "Interface/StringIDs.h"
 #include "MenuTestFixture.h"
-#include "System/Level.h"
-#include "System/LevelGlobals.h"
-#include "System/MenuTables.h"
-#include "System/SaveSlots.h"
-#include "System/UserDataFiles.h"
+#include "Shell/Level.h"
+#include "Shell/MenuTables.h"
+#include "Shell/SaveSlots.h"
 
 #include <vector>
 

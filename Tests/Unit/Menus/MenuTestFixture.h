@@ -3,16 +3,16 @@
 // one, default preferences, and the real input poll fed with synthetic SDL events.
 #pragma once
 
+#include "Core/FrameRate.h"
+#include "Core/Pause.h"
+#include "Core/Prefs.h"
+#include "Input/InputLocal.h"
 #include "Interface/LocalizedStrings.h"
 #include "Interface/MenuLocal.h"
 #include "Interface/Twitch.h"
 #include "Objects/ObjNode.h"
 #include "Support/DataFolderFixture.h"
 #include "Support/TempFolder.h"
-#include "System/FrameRate.h"
-#include "System/InputLocal.h"
-#include "System/Pause.h"
-#include "System/Prefs.h"
 #include "Unit/Text/TextTestFont.h"
 
 #include <SDL.h>

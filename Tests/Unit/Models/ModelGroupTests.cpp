@@ -2,9 +2,9 @@
 // loaded models. Files here carry no textures, and the vertex-array pools need no context either.
 #include "3D/OGL_Support.h"
 #include "3D/TQ3D.h"
+#include "Shell/GameShell.h"
 #include "Support/AlertCapture.h"
 #include "Support/TempFolder.h"
-#include "System/GameShell.h"
 #include "Tarnet/Tarnet.h"
 #include "Unit/Models/TQ3DBytes.h"
 #include "Window/RenderTestImages.h"

@@ -2,8 +2,8 @@
 // references, colours, boxes, decoded texture maps), and every refusal, each of which must name the file
 // and leave nothing behind.
 #include "3D/TQ3D.h"
+#include "Core/Memory.h"
 #include "Support/AlertCapture.h"
-#include "System/Memory.h"
 #include "Unit/Models/TQ3DBytes.h"
 #include "Window/RenderTestImages.h"
 

@@ -1,6 +1,6 @@
+#include "Core/Memory.h"
 #include "ObjectTestSupport.h"
 #include "Support/AlertCapture.h"
-#include "System/Memory.h"
 
 #include <string>
 

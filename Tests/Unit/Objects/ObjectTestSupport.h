@@ -1,8 +1,8 @@
 // Shared by the object-node tests: every test starts with an empty pool and leaves one behind.
 #pragma once
 
+#include "Core/Pause.h"
 #include "Objects/ObjNode.h"
-#include "System/Pause.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "3D/Picking.h"
+#include "Core/Memory.h"
 #include "Objects/BaseGroup.h"
 #include "Objects/ObjNode.h"
-#include "System/Memory.h"
 
 // A heap vertex-array mesh; the geometry object adopts the arrays.
 inline MetaObject* MakeMeshObject(const std::vector<Point3D>& points, const std::vector<uint32_t>& triangles)

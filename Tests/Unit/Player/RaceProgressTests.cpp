@@ -1,9 +1,9 @@
 // The race over line markers, on a square course of four markers with a player object that is
 // moved by hand: laps, skipped markers, places and the wrong-way sign.
 
+#include "Core/LevelGlobals.h"
+#include "Core/ProgramState.h"
 #include "Gameplay/Player.h"
-#include "System/LevelGlobals.h"
-#include "System/ProgramState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Play scripts as a test or a bug report writes them: what is accepted, and every refusal naming
 // its line.
 
-#include "System/Input.h"
-#include "System/ScriptedPlay.h"
+#include "Input/Input.h"
+#include "Shell/ScriptedPlay.h"
 
 #include <gtest/gtest.h>
 

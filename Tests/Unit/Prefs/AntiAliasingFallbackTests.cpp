@@ -3,9 +3,9 @@
 
 #include "PrefsTestFixture.h"
 
-#include "System/Boot.h"
-#include "System/Log.h"
-#include "System/Prefs.h"
+#include "Core/Log.h"
+#include "Core/Prefs.h"
+#include "Shell/Boot.h"
 
 #include <SDL.h>
 #include <stdexcept>

@@ -2,8 +2,8 @@
 
 #include "PrefsTestFixture.h"
 
+#include "Core/Prefs.h"
 #include "Support/AlertCapture.h"
-#include "System/Prefs.h"
 
 #include <csignal>
 #include <cstring>

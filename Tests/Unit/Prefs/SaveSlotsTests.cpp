@@ -2,8 +2,8 @@
 
 #include "PrefsTestFixture.h"
 
-#include "System/LevelGlobals.h"
-#include "System/SaveSlots.h"
+#include "Core/LevelGlobals.h"
+#include "Shell/SaveSlots.h"
 
 #include <cmath>
 

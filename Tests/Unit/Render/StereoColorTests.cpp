@@ -1,5 +1,5 @@
 #include "3D/OGL_Local.h"
-#include "System/Prefs.h"
+#include "Core/Prefs.h"
 
 #include <gtest/gtest.h>
 

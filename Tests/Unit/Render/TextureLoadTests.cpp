@@ -1,7 +1,7 @@
 #include "3D/OGL_Support.h"
+#include "Shell/GameShell.h"
 #include "Support/AlertCapture.h"
 #include "Support/TempFolder.h"
-#include "System/GameShell.h"
 #include "Tarnet/Tarnet.h"
 
 #include <gtest/gtest.h>

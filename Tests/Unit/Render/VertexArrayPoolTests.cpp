@@ -1,6 +1,6 @@
 #include "3D/OGL_Support.h"
+#include "Core/Memory.h"
 #include "Support/AlertCapture.h"
-#include "System/Memory.h"
 
 #include <gtest/gtest.h>
 

@@ -9,14 +9,14 @@
 #include <string>
 
 #include "3D/OGL_Support.h"
+#include "Core/Prefs.h"
+#include "Core/ProgramState.h"
 #include "DataForge/Writers/AudioWriters.h"
 #include "DataForge/Writers/BigEndianWriter.h"
 #include "Sound/GameSound.h"
 #include "Sound/SoundLocal.h"
 #include "Support/AlertCapture.h"
 #include "Support/TempFolder.h"
-#include "System/Prefs.h"
-#include "System/ProgramState.h"
 #include "Tarnet/Tarnet.h"
 #include "Tarnet/cmixer/cmixer.h"
 

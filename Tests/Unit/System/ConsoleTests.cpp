@@ -1,9 +1,9 @@
 // The console route and the command line: what reaches the console, when, and how often; which
 // arguments the game takes and what it does with the rest.
 
-#include "System/CommandLine.h"
-#include "System/GameShell.h"
-#include "System/Log.h"
+#include "Core/CommandLine.h"
+#include "Core/Log.h"
+#include "Shell/GameShell.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
+#include "Core/Memory.h"
 #include "Support/AlertCapture.h"
 #include "Support/DataFolderFixture.h"
-#include "System/Memory.h"
 
 using DataFiles = DataFolderTest;
 

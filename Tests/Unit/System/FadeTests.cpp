@@ -1,7 +1,7 @@
 #include "3D/OGL_Support.h"
+#include "Core/FrameRate.h"
 #include "Objects/ObjNode.h"
-#include "System/Fades.h"
-#include "System/FrameRate.h"
+#include "Shell/Fades.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "System/FrameRate.h"
-#include "System/GameShell.h"
+#include "Core/FrameRate.h"
+#include "Shell/GameShell.h"
 #include "Tarnet/Tarnet.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
+#include "Core/Memory.h"
 #include "Support/AlertCapture.h"
-#include "System/Memory.h"
 
 #include <gtest/gtest.h>
 

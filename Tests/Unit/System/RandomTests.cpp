@@ -1,4 +1,4 @@
-#include "System/Random.h"
+#include "Core/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The shell's own behaviour around alerts, start-up data and quitting.
 
 #include "Objects/ObjNode.h"
+#include "Shell/Boot.h"
+#include "Shell/GameShell.h"
 #include "Support/AlertCapture.h"
 #include "Support/TempFolder.h"
-#include "System/Boot.h"
-#include "System/GameShell.h"
 #include "Tarnet/Tarnet.h"
 
 #include <SDL.h>

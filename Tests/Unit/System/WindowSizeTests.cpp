@@ -1,5 +1,5 @@
-#include "System/Prefs.h"
-#include "System/Window.h"
+#include "Core/Prefs.h"
+#include "Core/Window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@
 #include "TerrainTestSupport.h"
 
 #include "3D/Picking.h"
+#include "Core/FrameRate.h"
 #include "Objects/Collision.h"
 #include "Objects/ObjNode.h"
 #include "Objects/Shadows.h"
-#include "System/FrameRate.h"
 #include "Terrain/Fences.h"
 #include "Terrain/Water.h"
 #include "Unit/Picking/PickingTestSupport.h"

@@ -3,8 +3,8 @@
 
 #include "TerrainTestSupport.h"
 
+#include "Core/Memory.h"
 #include "DataForge/Writers/BigEndianWriter.h"
-#include "System/Memory.h"
 
 using Tarnet::OSTypeFrom;
 

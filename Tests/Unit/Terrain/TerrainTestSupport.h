@@ -11,12 +11,12 @@
 #include <string>
 
 #include "3D/OGL_Support.h"
+#include "Core/Prefs.h"
 #include "DataForge/Writers/BigEndianWriter.h"
 #include "DataForge/Writers/ImageWriter.h"
 #include "DataForge/Writers/PlayfieldWriter.h"
 #include "Support/AlertCapture.h"
 #include "Support/TempFolder.h"
-#include "System/Prefs.h"
 #include "Tarnet/Tarnet.h"
 #include "Terrain/TerrainLocal.h"
 

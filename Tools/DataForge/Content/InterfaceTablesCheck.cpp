@@ -4,11 +4,11 @@
 // The characters of the strings are checked against the fonts with the sprites.
 #include "DataForge/Check.h"
 
+#include "Core/Alerts.h"
 #include "Interface/CSVIterator.h"
 #include "Interface/LocalizedStrings.h"
 #include "Interface/StringIDs.h"
 #include "Interface/Twitch.h"
-#include "System/Alerts.h"
 
 #include <algorithm>
 #include <fstream>

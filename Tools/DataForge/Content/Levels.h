@@ -5,7 +5,7 @@
 
 #include "DataForge/Writers/ImageWriter.h"
 #include "DataForge/Writers/PlayfieldWriter.h"
-#include "System/Level.h"
+#include "Shell/Level.h"
 
 #include <cstdint>
 #include <filesystem>

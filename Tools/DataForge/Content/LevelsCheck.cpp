@@ -6,8 +6,8 @@
 #include "DataForge/Check.h"
 #include "DataForge/Content/Levels.h"
 
-#include "System/Alerts.h"
-#include "System/BigEndian.h"
+#include "Core/Alerts.h"
+#include "Core/BigEndian.h"
 #include "Tarnet/Tarnet.h"
 #include "Terrain/TerrainLocal.h"
 

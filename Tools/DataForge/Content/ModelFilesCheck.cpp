@@ -7,7 +7,7 @@
 #include "DataForge/Check.h"
 
 #include "3D/TQ3D.h"
-#include "System/Alerts.h"
+#include "Core/Alerts.h"
 
 #include <algorithm>
 #include <fstream>

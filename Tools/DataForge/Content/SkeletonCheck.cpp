@@ -6,12 +6,12 @@
 
 #include "3D/OGL_Support.h"
 #include "3D/TQ3D.h"
+#include "Core/Alerts.h"
+#include "Core/FrameRate.h"
+#include "Core/Memory.h"
 #include "Objects/ObjNode.h"
+#include "Shell/GameShell.h"
 #include "Skeleton/Skeleton.h"
-#include "System/Alerts.h"
-#include "System/FrameRate.h"
-#include "System/GameShell.h"
-#include "System/Memory.h"
 #include "Tarnet/Files/Files.h"
 #include "Tarnet/Tarnet.h"
 

@@ -9,7 +9,7 @@
 #include "3D/Atlas.h"
 #include "3D/ImageDecode.h"
 #include "3D/Utf8.h"
-#include "System/Alerts.h"
+#include "Core/Alerts.h"
 
 #include <fstream>
 #include <iterator>

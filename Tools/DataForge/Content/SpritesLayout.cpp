@@ -1,7 +1,7 @@
 #include "DataForge/Content/SpritesLayout.h"
 
 #include "DataForge/Content/SpritesKit.h"
-#include "System/GameShell.h"
+#include "Shell/GameShell.h"
 
 const std::vector<SpriteSeries>& StartupSpriteSeries()
 {

@@ -1,0 +1,3 @@
+#include "Core/LevelGlobals.h"
+
+int gLevelIndex = 0;

@@ -1,0 +1,4 @@
+// Pause.cpp: the game's pause flag.
+#include "Core/Pause.h"
+
+bool gPaused = false;

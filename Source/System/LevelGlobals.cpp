@@ -1,3 +1,0 @@
-#include "System/LevelGlobals.h"
-
-int gLevelIndex = 0;
