@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Core/Bindings.h"
 #include "Core/Languages.h" // the language indices
 #include "Core/UserDataFiles.h"
-#include "Input/Input.h"
 
 // Stored in the preferences file byte for byte (native byte order): the layout must never move.
 struct PrefsType
