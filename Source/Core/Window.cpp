@@ -2,7 +2,6 @@
 
 #include "Core/Prefs.h"
 #include "Core/ProgramState.h"
-#include "Input/Input.h"
 
 #include <SDL.h>
 
@@ -81,15 +80,4 @@ void ToggleFullscreen()
 {
     gPrefs.fullscreen = !gPrefs.fullscreen;
     ApplyFullscreenPref(false);
-}
-
-void ShowCursorForDialog()
-{
-    SetMouseCapture(false);
-    SDL_ShowCursor(SDL_ENABLE);
-}
-
-void HideCursorAgain()
-{
-    SDL_ShowCursor(SDL_DISABLE);
 }

@@ -1,5 +1,4 @@
-// The game window: its size for a display, full screen, the display it sits on, and the cursor
-// around dialogs.
+// The game window: its size for a display, full screen, and the display it sits on.
 #pragma once
 
 // Asks SDL for the game's OpenGL context (2.0 compatibility profile) and, for msaaLevel > 0,
@@ -23,6 +22,3 @@ void PlaceWindowOnChosenDisplay();
 
 // Alt+Enter: flips the full-screen preference and applies it where the window is.
 void ToggleFullscreen();
-
-void ShowCursorForDialog(); // releases the mouse and shows the system cursor for a dialog
-void HideCursorAgain();     // hides the system cursor once the dialog is gone

@@ -76,6 +76,8 @@ void LockNeed(int need);   // the keyboard-and-mouse state of one need becomes l
 void SetMouseCapture(bool on);        // window grab and relative mouse mode
 SDL_FPoint GetMouseDelta();           // relative motion, sampled at most 60 times a second
 SDL_FPoint GetMouseOverlayPosition(); // the pointer in the 2D overlay coordinates
+void ShowCursorForDialog();           // releases the mouse and shows the system cursor for a dialog
+void HideCursorAgain();               // hides the system cursor once the dialog is gone
 
 // --- Controllers ---
 int CountOpenControllers();

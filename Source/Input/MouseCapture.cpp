@@ -1,4 +1,5 @@
-// The mouse: capture for flight control, relative motion, and the pointer in overlay coordinates.
+// The mouse: capture for flight control, relative motion, the pointer in overlay coordinates, and
+// the system cursor around dialogs.
 
 #include "Input/InputLocal.h"
 
@@ -93,4 +94,15 @@ SDL_FPoint GetMouseDelta()
     gMouseSample = {float(gMouseMotionSum.x), float(gMouseMotionSum.y)};
     gMouseMotionSum = {0, 0};
     return gMouseSample;
+}
+
+void ShowCursorForDialog()
+{
+    SetMouseCapture(false);
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+void HideCursorAgain()
+{
+    SDL_ShowCursor(SDL_DISABLE);
 }

@@ -7,6 +7,7 @@
 #include "Core/Log.h"
 #include "Core/Window.h"
 #include "Gameplay/TimeDemo.h"
+#include "Input/Input.h" // the cursor around alert dialogs
 #include "Shell/Boot.h"
 #include "Shell/GameShell.h"
 #include "Shell/ScriptedPlay.h"
