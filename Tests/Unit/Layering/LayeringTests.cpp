@@ -1,12 +1,12 @@
 // The layers of the code, checked on its includes: a file may include headers of its own layer and
-// of the layers below it, never of one above. From the bottom:
-//   host     Tarnet/ (its own library; the build also refuses game headers there)
-//   base     alerts, memory blocks, big-endian readers, random numbers, the console, the command
-//            line and the program state with its registered way out
-//   services frame timing, pause flag, preferences and user files, the window, input
-//   engine   3D/, Objects/, Terrain/, Skeleton/ and the overlay projection
-//   game     Gameplay/, Interface/, Sound/
-//   shell    the rest of System/: boot, main routine, level cycle, fades, saves, quitting
+// of the layers below it, never of one above. The folder says the layer; from the bottom:
+//   host    Tarnet/ (its own library; the build also refuses game headers there)
+//   core    Core/: alerts, memory blocks, readers, the console, the program state, files,
+//           preferences, frame timing, the window
+//   input   Input/: needs, bindings, the poll, controllers, mouse capture, rumble
+//   engine  3D/, Objects/, Terrain/, Skeleton/ and the overlay projection
+//   game    Gameplay/, Interface/, Sound/
+//   top     Screens/, Shell/ and the program's entry: boot, main routine, level cycle, menus
 
 #include <gtest/gtest.h>
 
@@ -24,23 +24,39 @@ namespace {
 enum Layer
 {
     kHost,
-    kBase,
-    kServices,
+    kCore,
+    kInput,
     kEngine,
     kGame,
-    kShell
+    kTop,
+    kUnplaced // a folder the table does not know: every new folder must be given its layer
 };
 
-const char* const kLayerNames[] = {"host", "base", "services", "engine", "game", "shell"};
+const char* const kLayerNames[] = {"host", "core", "input", "engine", "game", "top", "unplaced"};
 
-const std::set<std::string> kBaseModules = {"Alerts",       "Memory",       "BigEndian",
-                                            "Random",       "LevelGlobals", "Log",
-                                            "ProgramState", "CommandLine",  "DataFiles"};
-const std::set<std::string> kServiceModules = {
-    "FrameRate",         "Pause",      "Prefs",     "PrefsFile",  "UserDataFiles",
-    "Languages",         "Window",     "Input",     "InputLocal", "InputBindings",
-    "InputGamepadNeeds", "InputNeeds", "InputPoll", "InputHook",  "Controllers",
-    "MouseCapture",      "Rumble"};
+struct FolderLayer
+{
+    const char* prefix; // relative to the repository; the longest matching prefix wins
+    Layer layer;
+};
+
+const FolderLayer kFolderLayers[] = {
+    {"Tarnet/", kHost},
+    {"Source/Core/", kCore},
+    {"Source/Input/", kInput},
+    {"Source/3D/", kEngine},
+    {"Source/Objects/", kEngine},
+    {"Source/Terrain/", kEngine},
+    {"Source/Skeleton/", kEngine},
+    // The 640 x 480 overlay projection is what the renderer's overlay pass draws in.
+    {"Source/Interface/Overlay.", kEngine},
+    {"Source/Gameplay/", kGame},
+    {"Source/Interface/", kGame},
+    {"Source/Sound/", kGame},
+    {"Source/Screens/", kTop},
+    {"Source/Shell/", kTop},
+    {"Source/Main.cpp", kTop},
+};
 
 bool StartsWith(const std::string& text, const std::string& prefix)
 {
@@ -50,28 +66,16 @@ bool StartsWith(const std::string& text, const std::string& prefix)
 // The layer of a path relative to the repository ("Source/3D/Math3D.h", "Tarnet/Tarnet.h").
 Layer LayerOf(const std::string& path)
 {
-    if (StartsWith(path, "Tarnet/"))
-        return kHost;
-    std::string module = fs::path(path).stem().string();
-    if (StartsWith(path, "Source/System/")) {
-        if (kBaseModules.count(module))
-            return kBase;
-        if (kServiceModules.count(module))
-            return kServices;
-        return kShell;
+    Layer layer = kUnplaced;
+    size_t longest = 0;
+    for (const FolderLayer& entry : kFolderLayers) {
+        size_t length = std::string(entry.prefix).size();
+        if (length > longest && StartsWith(path, entry.prefix)) {
+            layer = entry.layer;
+            longest = length;
+        }
     }
-    // The 640 x 480 overlay projection is what the renderer's overlay pass draws in.
-    if (StartsWith(path, "Source/Interface/Overlay."))
-        return kEngine;
-    for (const char* folder : {"Source/3D/", "Source/Objects/", "Source/Terrain/", "Source/Skeleton/"}) {
-        if (StartsWith(path, folder))
-            return kEngine;
-    }
-    for (const char* folder : {"Source/Gameplay/", "Source/Interface/", "Source/Sound/"}) {
-        if (StartsWith(path, folder))
-            return kGame;
-    }
-    return kShell;
+    return layer;
 }
 
 struct Include
@@ -111,21 +115,70 @@ std::string RepositoryPathOf(const std::string& target)
     return StartsWith(target, "Tarnet/") ? target : "Source/" + target;
 }
 
-} // namespace
-
-TEST(Layering, NoGameFileIncludesAHeaderOfAHigherLayer)
+// Every quoted include that reaches above its file's layer, and every file or header whose
+// folder has no layer, one line each.
+std::vector<std::string> LayeringFaults(const std::vector<Include>& includes)
 {
-    std::vector<std::string> upward;
-    for (const Include& include : IncludesUnder("Source")) {
+    std::vector<std::string> faults;
+    for (const Include& include : includes) {
         if (!include.quoted)
             continue;
         Layer from = LayerOf(include.file);
         Layer to = LayerOf(RepositoryPathOf(include.target));
-        if (to > from)
-            upward.push_back(include.file + ":" + std::to_string(include.line) + " (" + kLayerNames[from] +
+        if (from == kUnplaced || to == kUnplaced || to > from)
+            faults.push_back(include.file + ":" + std::to_string(include.line) + " (" + kLayerNames[from] +
                              ") includes " + include.target + " (" + kLayerNames[to] + ")");
     }
-    EXPECT_TRUE(upward.empty()) << ::testing::PrintToString(upward);
+    return faults;
+}
+
+} // namespace
+
+TEST(Layering, NoGameFileIncludesAHeaderOfAHigherLayer)
+{
+    std::vector<std::string> faults = LayeringFaults(IncludesUnder("Source"));
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+}
+
+TEST(Layering, TheCheckCatchesASingleUpwardInclude)
+{
+    // A core file reaching the shell, among includes that are all allowed.
+    std::vector<Include> includes = {
+        {"Source/Core/Alerts.cpp", 3, "Core/Log.h", true},
+        {"Source/Core/Alerts.cpp", 4, "Tarnet/Tarnet.h", true},
+        {"Source/Gameplay/Camera.cpp", 5, "Input/Input.h", true},
+        {"Source/Shell/LevelLoop.cpp", 6, "Screens/Screens.h", true},
+        {"Source/Core/Alerts.cpp", 7, "Shell/GameShell.h", true},
+        {"Source/Core/Alerts.cpp", 8, "SDL.h", false},
+    };
+    std::vector<std::string> faults = LayeringFaults(includes);
+    ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+    EXPECT_EQ(faults[0], "Source/Core/Alerts.cpp:7 (core) includes Shell/GameShell.h (top)");
+}
+
+TEST(Layering, TheCheckCatchesAnIncludeFromCoreToInput)
+{
+    std::vector<Include> includes = {{"Source/Core/Prefs.h", 11, "Input/Input.h", true}};
+    EXPECT_EQ(LayeringFaults(includes).size(), 1u);
+}
+
+TEST(Layering, AFolderWithoutALayerIsAFault)
+{
+    // A new folder under Source/ must be placed in the table, or nothing would be checked in it.
+    std::vector<Include> includes = {{"Source/Network/Lobby.cpp", 2, "Core/Alerts.h", true},
+                                     {"Source/Core/Alerts.cpp", 2, "System/Log.h", true}};
+    EXPECT_EQ(LayeringFaults(includes).size(), 2u);
+}
+
+TEST(Layering, EveryFolderUnderSourceHasALayer)
+{
+    std::vector<std::string> unplaced;
+    for (const auto& entry : fs::directory_iterator(fs::path(QUORVEL_SOURCE_DIR) / "Source")) {
+        std::string path = "Source/" + entry.path().filename().string() + (entry.is_directory() ? "/" : "");
+        if (LayerOf(path) == kUnplaced)
+            unplaced.push_back(path);
+    }
+    EXPECT_TRUE(unplaced.empty()) << ::testing::PrintToString(unplaced);
 }
 
 TEST(Layering, HostLayerIncludesNothingOfTheGameEvenByARelativePath)
