@@ -42,6 +42,13 @@ extern Vector3D gLevelLightDirection; // the scene's normalised light direction
 extern float gLevelLightColor[4];
 extern float gFadeRangeInverse; // 1 / (gFadeEndDistance - gFadeStartDistance)
 
+// Set before play by the runs that must repeat themselves (scripted play): every level then
+// starts from the same random seed, as in the time demo, however the menus before it went.
+extern bool gLevelsStartSeeded;
+// Called as a level's play begins, after its first poll (null: nothing). Scripted play registers
+// here rather than the level cycle calling up into it.
+extern void (*gLevelPlayBeginsProc)();
+
 void LoadLevelSpecificTextures(int scene); // the enemy barrier and the scene's fence or dust devil
 void StartLevel();   // loads the level gLevelIndex for gPlayMode and gNumPanes and builds its scene
 void RunLevelLoop(); // plays until the level is lost or its end timer runs out

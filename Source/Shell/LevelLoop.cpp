@@ -6,7 +6,6 @@
 #include "3D/OGL_Support.h"
 #include "Core/Alerts.h"
 #include "Core/FrameRate.h"
-#include "Core/Log.h"
 #include "Core/Pause.h"
 #include "Core/Prefs.h"
 #include "Gameplay/Camera.h"
@@ -16,7 +15,6 @@
 #include "Objects/ObjNode.h"
 #include "Shell/Fades.h"
 #include "Shell/GameShell.h"
-#include "Shell/ScriptedPlay.h"
 #include "Tarnet/Files/StandardOutput.h"
 #include "Tarnet/Tarnet.h"
 #include "Terrain/Terrain.h"
@@ -96,14 +94,13 @@ static void UpdateDeathFades()
 }
 
 static uint32_t gTimeDemoStartTicks = 0;
+void (*gLevelPlayBeginsProc)() = nullptr;
 
 void BeginLevelPlay()
 {
     PollInput();
-    // A scripted game's level frames poll once each from here on: a level's own script, shifted by
-    // this frame, plays the level inside the game.
-    if (ScriptedGameFrame() >= 0)
-        LogLine(kLogInfo, "Level %d starts at script frame %d", gLevelIndex + 1, ScriptedGameFrame());
+    if (gLevelPlayBeginsProc)
+        gLevelPlayBeginsProc();
     // Twice, so the first measured frame does not include the loading time. The time demo fills the
     // whole history with its fixed 40 instead, so that rates measured before it cannot reach its
     // first frames and every run moves exactly alike.

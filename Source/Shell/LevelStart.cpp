@@ -23,7 +23,6 @@
 #include "Interface/Infobar.h"
 #include "Objects/ObjNode.h"
 #include "Shell/GameShell.h"
-#include "Shell/ScriptedPlay.h"
 #include "Skeleton/Skeleton.h"
 #include "Tarnet/Tarnet.h"
 #include "Terrain/Fences.h"
@@ -42,6 +41,7 @@ float gLevelEndTimer = 0;
 float gRaceStartTimer = 0;
 float gLevelTime = 0;
 int32_t gLevelFrames = 0;
+bool gLevelsStartSeeded = false;
 Vector3D gLevelLightDirection = {0, -1, 0};
 float gLevelLightColor[4] = {1, 1, 1, 1};
 float gFadeRangeInverse = 0;
@@ -189,7 +189,7 @@ void StartLevel()
 {
     // Every time-demo run and every scripted run sees the same events in a level, however the
     // menus before it were gone through.
-    if (gTimeDemoMode || IsScriptedPlayRequested() || IsScriptedGameRequested())
+    if (gTimeDemoMode || gLevelsStartSeeded)
         SeedRandom(0);
 
     gLevelFrames = 0;

@@ -5,6 +5,7 @@
 
 #include "Core/CommandLine.h"
 #include "Core/FrameRate.h"
+#include "Core/Log.h"
 #include "Core/Prefs.h"
 #include "Core/Random.h"
 #include "Gameplay/Player.h"
@@ -391,7 +392,8 @@ void RunScriptedPlay()
     if ((!gAsked.trace.empty() && !trace) || (!gAsked.record.empty() && !record))
         std::exit(2);
 
-    // The same level start every run: the same first frame time (the level seeds the random numbers).
+    // The same level start every run: the same first frame time, and the level seeds the random numbers.
+    gLevelsStartSeeded = true;
     SetNeedsScripted(gRun.scripted);
     gPlayMode = gRun.playMode;
     InitPlayerRecords(false);
@@ -464,9 +466,18 @@ static void ScriptedGamePoll()
     gGameFrame++;
 }
 
+// A scripted game's level frames poll once each from the start of its play: a level's own script,
+// shifted by this frame, plays the level inside the game.
+static void NoteLevelStartFrame()
+{
+    LogLine(kLogInfo, "Level %d starts at script frame %d", gLevelIndex + 1, ScriptedGameFrame());
+}
+
 void StartScriptedGame()
 {
     SeedRandom(0);
+    gLevelsStartSeeded = true;
+    gLevelPlayBeginsProc = NoteLevelStartFrame;
     SetNeedsScripted(gRun.scripted);
     gFixedFrameSeconds = gRun.step;
     gGameFrame = 0;
