@@ -154,14 +154,6 @@ void RunLevelLoop()
     FinishLevelPlay();
 }
 
-void BeginLevelEnd(float seconds)
-{
-    if (gLevelEnding)
-        return;
-    gLevelEndTimer = seconds;
-    gLevelEnding = true;
-}
-
 void DrawLevel()
 {
     // In stereo each pane's camera mode sets the eye spacing and focus distance.

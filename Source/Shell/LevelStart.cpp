@@ -34,18 +34,11 @@
 #include <cmath>
 #include <cstdio>
 
-int16_t gPlayMode = kPlayMode_Adventure;
-bool gLevelLost = false;
-bool gLevelEnding = false;
-float gLevelEndTimer = 0;
-float gRaceStartTimer = 0;
-float gLevelTime = 0;
 int32_t gLevelFrames = 0;
 bool gLevelsStartSeeded = false;
 Vector3D gLevelLightDirection = {0, -1, 0};
 float gLevelLightColor[4] = {1, 1, 1, 1};
 float gFadeRangeInverse = 0;
-uint32_t gDistanceFadeBits = 0;
 
 static constexpr int kTerrainScale = 210;
 static constexpr int kAllMeshes = -1; // sphere-map every mesh of a model
