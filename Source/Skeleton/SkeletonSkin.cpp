@@ -5,6 +5,7 @@
 // the meshes that belongs to this frame's parity. Nothing is allocated per frame.
 #include "Skeleton/SkeletonLocal.h"
 
+#include "3D/BoxGrowth.h"
 #include "3D/OGL_Support.h"
 #include "Core/Alerts.h"
 
@@ -21,14 +22,7 @@ static int FrameParity()
     return gGameViewInfoPtr ? (gGameViewInfoPtr->frameCount & 1) : 0;
 }
 
-// The box of one joint's points, kept in locals while the points are written: the writes go through
-// float pointers the compiler must assume could reach a box in memory.
-struct JointBox
-{
-    float minX, minY, minZ, maxX, maxY, maxZ;
-};
-
-static void GrowBox(BoundingBox* box, const JointBox& joint)
+static void GrowBox(BoundingBox* box, const BoundingBox& joint)
 {
     box->minX = std::min(box->minX, joint.minX);
     box->minY = std::min(box->minY, joint.minY);
@@ -72,19 +66,21 @@ static void SkinJoint(const SkinningPass* pass, int j, const Matrix4x4* parentMa
     }
 
     // 3. Its points: transformed once, written with their normals into every vertex that shares them.
-    JointBox box = {kEmptyBoundsExtent,  kEmptyBoundsExtent,  kEmptyBoundsExtent,
-                    -kEmptyBoundsExtent, -kEmptyBoundsExtent, -kEmptyBoundsExtent};
+    // The box of the joint's points is a local while the points are written: the writes go through
+    // float pointers the compiler must assume could reach a box in memory.
+    BoundingBox box = {kEmptyBoundsExtent,
+                       kEmptyBoundsExtent,
+                       kEmptyBoundsExtent,
+                       -kEmptyBoundsExtent,
+                       -kEmptyBoundsExtent,
+                       -kEmptyBoundsExtent,
+                       false};
     for (int i = 0; i < joint->numPointsAttachedToJoint; i++) {
         const SkinPointRecord* point = &info->skinPoints[joint->pointList[i]];
         const Point3D in = point->localPoint;
         Point3D world = {m0 * in.x + m4 * in.y + m8 * in.z + m12, m1 * in.x + m5 * in.y + m9 * in.z + m13,
                          m2 * in.x + m6 * in.y + m10 * in.z + m14};
-        box.minX = std::min(box.minX, world.x);
-        box.minY = std::min(box.minY, world.y);
-        box.minZ = std::min(box.minZ, world.z);
-        box.maxX = std::max(box.maxX, world.x);
-        box.maxY = std::max(box.maxY, world.y);
-        box.maxZ = std::max(box.maxZ, world.z);
+        GrowBoxByPoint(&box, world);
         for (int r = 0; r < point->refCount; r++) {
             VertexArrayGeometry* mesh = &pass->targets[point->refMesh[r]];
             mesh->points[point->refPoint[r]] = world;

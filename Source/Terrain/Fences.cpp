@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "3D/BoxGrowth.h"
 #include "3D/OGL_Support.h"
 #include "Core/Alerts.h"
 #include "Core/Memory.h"
@@ -159,9 +160,7 @@ static void BuildFenceGeometry(const FenceRecordType* fence, const FenceTypeInfo
                false};
     for (int i = 1; i < mesh->numPoints; i++) {
         const Point3D& p = mesh->points[i];
-        bounds->minX = std::min(bounds->minX, p.x), bounds->maxX = std::max(bounds->maxX, p.x);
-        bounds->minY = std::min(bounds->minY, p.y), bounds->maxY = std::max(bounds->maxY, p.y);
-        bounds->minZ = std::min(bounds->minZ, p.z), bounds->maxZ = std::max(bounds->maxZ, p.z);
+        GrowBoxByPoint(bounds, p);
     }
     mesh->bounds = *bounds;
 }

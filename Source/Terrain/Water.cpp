@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "3D/BoxGrowth.h"
 #include "3D/OGL_Support.h"
 #include "Core/Alerts.h"
 #include "Core/FrameRate.h"
@@ -141,8 +142,7 @@ static void MakeWaterGeometry(BuiltWaterPatch* patch, const WaterPatchType* wate
           mesh->points[0].z, false};
     for (int i = 0; i < mesh->numPoints; i++) {
         const Point3D& p = mesh->points[i];
-        b->minX = std::min(b->minX, p.x), b->maxX = std::max(b->maxX, p.x);
-        b->minZ = std::min(b->minZ, p.z), b->maxZ = std::max(b->maxZ, p.z);
+        GrowBoxByPoint(b, {p.x, patch->height, p.z});
         mesh->uvs[0][2 * i] = p.x * kLayer0Stretch, mesh->uvs[0][2 * i + 1] = p.z * kLayer0Stretch;
         mesh->uvs[1][2 * i] = p.x * kLayer1Stretch, mesh->uvs[1][2 * i + 1] = p.z * kLayer1Stretch;
     }

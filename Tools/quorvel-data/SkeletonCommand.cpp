@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "3D/BoxGrowth.h"
 #include "3D/OGL_Support.h"
 #include "3D/TQ3D.h"
 #include "Commands.h"
@@ -304,15 +305,8 @@ void CopyCell(Image* sheet, int column, int row)
 BoundingBox RestBounds(const SkeletonInfoType* info)
 {
     BoundingBox box = {1e9f, 1e9f, 1e9f, -1e9f, -1e9f, -1e9f, false};
-    for (int p = 0; p < info->skinPointCount; p++) {
-        const Point3D& q = info->skinPoints[p].modelPoint;
-        box.minX = std::min(box.minX, q.x);
-        box.minY = std::min(box.minY, q.y);
-        box.minZ = std::min(box.minZ, q.z);
-        box.maxX = std::max(box.maxX, q.x);
-        box.maxY = std::max(box.maxY, q.y);
-        box.maxZ = std::max(box.maxZ, q.z);
-    }
+    for (int p = 0; p < info->skinPointCount; p++)
+        GrowBoxByPoint(&box, info->skinPoints[p].modelPoint);
     return box;
 }
 
