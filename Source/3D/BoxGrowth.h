@@ -1,5 +1,5 @@
-// Growing a bounding box point by point, as the mesh builders and skinning do. Inline: skinning
-// calls it for every point of every joint, every frame.
+// Growing a bounding box by a point or by another box, as the mesh builders and skinning do.
+// Inline: skinning calls it for every point of every joint, every frame.
 #pragma once
 
 #include "3D/Math3D.h"
@@ -15,4 +15,15 @@ inline void GrowBoxByPoint(BoundingBox* box, const Point3D& p)
     box->maxX = std::max(box->maxX, p.x);
     box->maxY = std::max(box->maxY, p.y);
     box->maxZ = std::max(box->maxZ, p.z);
+}
+
+// Widens the box to take in another; an empty one (min above max) changes nothing.
+inline void GrowBoxByBox(BoundingBox* box, const BoundingBox& other)
+{
+    box->minX = std::min(box->minX, other.minX);
+    box->minY = std::min(box->minY, other.minY);
+    box->minZ = std::min(box->minZ, other.minZ);
+    box->maxX = std::max(box->maxX, other.maxX);
+    box->maxY = std::max(box->maxY, other.maxY);
+    box->maxZ = std::max(box->maxZ, other.maxZ);
 }

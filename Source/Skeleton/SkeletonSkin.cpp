@@ -9,8 +9,6 @@
 #include "3D/OGL_Support.h"
 #include "Core/Alerts.h"
 
-#include <algorithm>
-
 constexpr float kEmptyBoundsExtent = 10000000.0f;
 
 // Shared by every skinning call: the transformed skin normals of the creature being skinned.
@@ -20,16 +18,6 @@ static Vector3D gTransformedNormals[MAX_DECOMPOSED_NORMALS];
 static int FrameParity()
 {
     return gGameViewInfoPtr ? (gGameViewInfoPtr->frameCount & 1) : 0;
-}
-
-static void GrowBox(BoundingBox* box, const BoundingBox& joint)
-{
-    box->minX = std::min(box->minX, joint.minX);
-    box->minY = std::min(box->minY, joint.minY);
-    box->minZ = std::min(box->minZ, joint.minZ);
-    box->maxX = std::max(box->maxX, joint.maxX);
-    box->maxY = std::max(box->maxY, joint.maxY);
-    box->maxZ = std::max(box->maxZ, joint.maxZ);
 }
 
 struct SkinningPass
@@ -87,7 +75,7 @@ static void SkinJoint(const SkinningPass* pass, int j, const Matrix4x4* parentMa
             mesh->normals[point->refPoint[r]] = gTransformedNormals[point->refNormal[r]];
         }
     }
-    GrowBox(pass->bounds, box);
+    GrowBoxByBox(pass->bounds, box);
 
     // 4. The children continue from this joint's matrix.
     const Matrix4x4* childParent = pass->instance->jointsExternal ? parentMatrix : &m;
