@@ -16,8 +16,7 @@
 #include "Shell/LevelHarness.h"
 #include "Skeleton/Skeleton.h"
 #include "Support/AlertCapture.h"
-#include "Support/TempFolder.h"
-#include "Support/TestWindow.h"
+#include "Support/ScriptedLevelTest.h"
 #include "Tarnet/Tarnet.h"
 #include "Terrain/SplineObjects.h"
 #include "Terrain/Water.h"
@@ -31,7 +30,6 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
 constexpr int kLevelForest = 0, kLevelDesert = 1, kLevelSwamp = 2;
 
 int AnimOf(const ObjNode* node)
@@ -39,80 +37,18 @@ int AnimOf(const ObjNode* node)
     return node->Skeleton->animNum;
 }
 
-class EnemyTest : public WindowTest
+class EnemyTest : public ScriptedLevelTest
 {
 protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        configFolder = std::make_unique<TempFolder>();
-        setenv("XDG_CONFIG_HOME", configFolder->Path().c_str(), 1);
-        inBuildFolder = std::make_unique<ScopedWorkingDirectory>(QUORVEL_BINARY_DIR);
-        Tarnet::Startup();
-        ResetPrefsToDefaults();
-        SetUpInput();
-        HarnessPrepareGame();
-        SetNeedsScripted(true);
-    }
-
-    void TearDown() override
-    {
-        if (inBuildFolder) {
-            if (levelRunning)
-                HarnessEndLevel();
-            SetNeedsScripted(false);
-            gFixedFrameSeconds = 0;
-            HarnessFinishGame();
-            Tarnet::Shutdown();
-        }
-        inBuildFolder.reset();
-        WindowTest::TearDown();
-    }
-
     // The level with the player parked over open ground near its start, and the world around cleared
     // of scenery and enemies, so that only what a test makes is there.
     void StartLevelAtOpenGround(int levelIndex)
     {
-        gPlayMode = kPlayMode_Adventure;
-        InitPlayerRecords(false);
-        gFixedFrameSeconds = kStep;
-        HarnessStartLevel(levelIndex, kPlayMode_Adventure, 1, 1);
-        levelRunning = true;
-        ASSERT_TRUE(FindOpenGround(&spot));
+        StartScriptedLevel(levelIndex, kPlayMode_Adventure, 1);
+        ASSERT_TRUE(FindDryGroundNearStart({4, 60, 250, 0.99f}, &spot)); // clear of the start's scenery
         HoverPlayerAt(spot.x, spot.z, 120);
         Play(3); // the window settles around the spot and adds its items
         ClearWorldNear(spot, 7000);
-    }
-
-    void Play(int frames, const std::function<void()>& eachFrame = {})
-    {
-        for (int frame = 0; frame < frames; frame++) {
-            PlayLevelFrame();
-            if (eachFrame)
-                eachFrame();
-        }
-    }
-
-    // Flat dry ground in rings around the player start.
-    static bool FindOpenGround(Point3D* out)
-    {
-        const PlayerStartType& start = gPlayerStarts[0];
-        for (int ring = 4; ring < 60; ring++) {
-            for (int step = 0; step < 16; step++) {
-                float angle = float(step) * PI2 / 16;
-                float x = float(start.x) + std::sin(angle) * float(ring) * 250;
-                float z = float(start.z) + std::cos(angle) * float(ring) * 250;
-                Vector3D normal;
-                GetTerrainNormalAt(x, z, &normal);
-                if (normal.y > 0.99f && !IsPointOverWater(x, z)) {
-                    *out = {x, TerrainHeightAt(x, z), z};
-                    return true;
-                }
-            }
-        }
-        return false;
     }
 
     // The player held still `height` above the ground, facing -z: a target that does not fly off.
@@ -170,9 +106,6 @@ protected:
         enemy->WeaponHitProc(&weapon, enemy, &enemy->Position, nullptr);
     }
 
-    std::unique_ptr<TempFolder> configFolder;
-    std::unique_ptr<ScopedWorkingDirectory> inBuildFolder;
-    bool levelRunning = false;
     Point3D spot = {};
 };
 
@@ -468,11 +401,7 @@ TEST_F(EnemyTest, ARamphorFollowsItsSplineAtItsHeightAndStrikesAPlayerInItsWay)
 TEST_F(EnemyTest, AdventureRaptorsComeInPacksAndRaceLevelsHoldNoEnemies)
 {
     auto isEnemyItem = [](int type) { return type == 15 || type == 26; };
-    gPlayMode = kPlayMode_Race;
-    InitPlayerRecords(false);
-    gFixedFrameSeconds = kStep;
-    HarnessStartLevel(3, kPlayMode_Race, 2, 1);
-    levelRunning = true;
+    StartScriptedLevel(3, kPlayMode_Race, 2);
     for (int i = 0; i < gNumMapItems; i++)
         EXPECT_FALSE(isEnemyItem(gMapItems[i].type)) << "race1 item " << i;
     for (int i = 0; i < gNumSplines; i++) {

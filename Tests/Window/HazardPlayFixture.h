@@ -11,8 +11,7 @@
 #include "Objects/ObjNode.h"
 #include "Shell/Level.h"
 #include "Shell/LevelHarness.h"
-#include "Support/TempFolder.h"
-#include "Support/TestWindow.h"
+#include "Support/ScriptedLevelTest.h"
 #include "Tarnet/Tarnet.h"
 #include "Terrain/Terrain.h"
 
@@ -22,48 +21,13 @@
 #include <deque>
 #include <memory>
 
-class HazardPlayTest : public WindowTest
+class HazardPlayTest : public ScriptedLevelTest
 {
 protected:
-    static constexpr float kStep = 1.0f / 60.0f;
-
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        configFolder = std::make_unique<TempFolder>();
-        setenv("XDG_CONFIG_HOME", configFolder->Path().c_str(), 1);
-        inBuildFolder = std::make_unique<ScopedWorkingDirectory>(QUORVEL_BINARY_DIR);
-        Tarnet::Startup();
-        ResetPrefsToDefaults();
-        SetUpInput();
-        HarnessPrepareGame();
-        SetNeedsScripted(true);
-    }
-
-    void TearDown() override
-    {
-        if (inBuildFolder) {
-            if (levelRunning)
-                HarnessEndLevel();
-            SetNeedsScripted(false);
-            gFixedFrameSeconds = 0;
-            HarnessFinishGame();
-            Tarnet::Shutdown();
-        }
-        inBuildFolder.reset();
-        WindowTest::TearDown();
-    }
-
     void StartLevel(int levelIndex, int16_t playMode = kPlayMode_Adventure, int numPanes = 1)
     {
-        gPlayMode = playMode;
-        InitPlayerRecords(false);
-        gFixedFrameSeconds = kStep;
-        HarnessStartLevel(levelIndex, playMode, numPanes, 1);
+        StartScriptedLevel(levelIndex, playMode, numPanes);
         HarnessSkipArrival();
-        levelRunning = true;
         if (playMode == kPlayMode_Race)
             gRaceStartTimer = 0;
         // Players start shielded; the tests give a shield where they want one.
@@ -73,12 +37,6 @@ protected:
             DisposeObject(gPlayers[player].shieldObj);
             gPlayers[player].shieldObj = nullptr;
         }
-    }
-
-    static void Play(int frames)
-    {
-        for (int frame = 0; frame < frames; frame++)
-            PlayLevelFrame();
     }
 
     // A map item of the test's own at (x, z) on the ground, not yet added.
@@ -173,8 +131,5 @@ protected:
         return weapon;
     }
 
-    std::unique_ptr<TempFolder> configFolder;
-    std::unique_ptr<ScopedWorkingDirectory> inBuildFolder;
     std::deque<MapItemType> items; // stable addresses: objects keep pointers to their items
-    bool levelRunning = false;
 };

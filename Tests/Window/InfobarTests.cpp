@@ -18,8 +18,7 @@
 #include "Shell/Level.h"
 #include "Shell/LevelHarness.h"
 #include "Support/AlertCapture.h"
-#include "Support/TempFolder.h"
-#include "Support/TestWindow.h"
+#include "Support/ScriptedLevelTest.h"
 #include "Tarnet/Tarnet.h"
 #include "Terrain/Terrain.h"
 
@@ -32,8 +31,6 @@
 #include <string>
 
 namespace {
-
-constexpr float kStep = 1.0f / 60.0f;
 
 void KeepScreenshot(const WindowPixels& pixels, const std::string& name)
 {
@@ -114,49 +111,26 @@ PaneMapping MapPane(int pane, float hudScale)
     return m;
 }
 
-class InfobarTest : public WindowTest
+class InfobarTest : public ScriptedLevelTest
 {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        configFolder = std::make_unique<TempFolder>();
-        setenv("XDG_CONFIG_HOME", configFolder->Path().c_str(), 1);
-        inBuildFolder = std::make_unique<ScopedWorkingDirectory>(QUORVEL_BINARY_DIR);
-        Tarnet::Startup();
-        ResetPrefsToDefaults();
+        ScriptedLevelTest::SetUp();
         gPrefs.showCrosshair = 0; // the aim points stay where the weapons leave them
-        SetUpInput();
-        HarnessPrepareGame();
-        SetNeedsScripted(true);
     }
 
     void TearDown() override
     {
-        if (inBuildFolder) {
-            if (levelRunning)
-                HarnessEndLevel();
-            SetNeedsScripted(false);
-            gFixedFrameSeconds = 0;
-            gHudHidden = false;
-            HarnessFinishGame();
-            Tarnet::Shutdown();
-        }
-        inBuildFolder.reset();
-        WindowTest::TearDown();
+        gHudHidden = false;
+        ScriptedLevelTest::TearDown();
     }
 
     // Starts the level and plays until the opening fade is over, every player kept flying.
     void StartLevel(int levelIndex, int16_t playMode, int numPanes, int split = 1)
     {
-        gPlayMode = playMode;
-        InitPlayerRecords(false);
-        gFixedFrameSeconds = kStep;
-        HarnessStartLevel(levelIndex, playMode, numPanes, split);
+        StartScriptedLevel(levelIndex, playMode, numPanes, split);
         HarnessSkipArrival();
-        levelRunning = true;
         // High over the ground the view can leave pixels undrawn, which would keep what an earlier
         // frame put there: clear them, so a picture without the HUD shows none of it.
         gGameViewInfoPtr->clearScreen = true;
@@ -219,10 +193,6 @@ protected:
         gPlayers[player].shieldTimer = 3 * value;
         gPlayers[player].jetFuel = value;
     }
-
-    std::unique_ptr<TempFolder> configFolder;
-    std::unique_ptr<ScopedWorkingDirectory> inBuildFolder;
-    bool levelRunning = false;
 };
 
 // Centres of the three gauges in a 640 x 480 single pane.

@@ -10,8 +10,7 @@
 #include "Shell/Level.h"
 #include "Shell/LevelHarness.h"
 #include "Skeleton/Skeleton.h"
-#include "Support/GameWindowTest.h"
-#include "Support/TempFolder.h"
+#include "Support/ScriptedLevelTest.h"
 #include "Tarnet/Tarnet.h"
 #include "Terrain/Water.h"
 
@@ -23,49 +22,15 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
-
-class PlayerFlightTest : public GameWindowTest
+class PlayerFlightTest : public ScriptedLevelTest
 {
 protected:
-    void SetUp() override
-    {
-        GameWindowTest::SetUp();
-        if (GameReady())
-            SetNeedsScripted(true);
-    }
-
-    void TearDown() override
-    {
-        if (GameReady()) {
-            if (levelRunning)
-                HarnessEndLevel();
-            SetNeedsScripted(false);
-            gFixedFrameSeconds = 0;
-        }
-        GameWindowTest::TearDown();
-    }
-
     void StartLevel(int levelIndex, int16_t playMode, int numPanes)
     {
-        gPlayMode = playMode;
-        InitPlayerRecords(false);
-        gFixedFrameSeconds = kStep;
-        HarnessStartLevel(levelIndex, playMode, numPanes, 1);
-        levelRunning = true;
+        StartScriptedLevel(levelIndex, playMode, numPanes);
         if (playMode == kPlayMode_Race)
             gRaceStartTimer = 0; // steer from the first frame
         HarnessSkipArrival();
-    }
-
-    // Plays frames at the fixed step; `eachFrame` (may be empty) runs after each.
-    void Play(int frames, const std::function<void()>& eachFrame = {})
-    {
-        for (int frame = 0; frame < frames; frame++) {
-            PlayLevelFrame();
-            if (eachFrame)
-                eachFrame();
-        }
     }
 
     // Puts player 0 high above the ground, level, at `speed`, facing along its heading.
@@ -79,8 +44,6 @@ protected:
         gSpeedCap[0] = gSpeedCapTarget[0] = speed;
         RebuildNodeTransform(node);
     }
-
-    bool levelRunning = false;
 };
 
 TEST_F(PlayerFlightTest, FullSteerRollsTo54DegreesTurnsAndBleedsSpeed)
@@ -133,22 +96,12 @@ TEST_F(PlayerFlightTest, HoldingClimbNeverPassesTheCeiling)
 // A spot of nearly flat ground near the start of the level.
 static bool FindFlatGround(float* outX, float* outZ)
 {
-    const PlayerStartType& start = gPlayerStarts[0];
-    for (int ring = 0; ring < 40; ring++) {
-        for (int step = 0; step < 16; step++) {
-            float angle = float(step) * PI2 / 16;
-            float x = float(start.x) + std::sin(angle) * float(ring) * 200;
-            float z = float(start.z) + std::cos(angle) * float(ring) * 200;
-            Vector3D normal;
-            GetTerrainNormalAt(x, z, &normal);
-            if (normal.y > 0.995f && !IsPointOverWater(x, z)) {
-                *outX = x;
-                *outZ = z;
-                return true;
-            }
-        }
-    }
-    return false;
+    Point3D spot;
+    if (!ScriptedLevelTest::FindDryGroundNearStart({0, 40, 200, 0.995f}, &spot))
+        return false;
+    *outX = spot.x;
+    *outZ = spot.z;
+    return true;
 }
 
 // Player 0 just above flat ground, gliding down at `sinkRate` units/s along its heading.

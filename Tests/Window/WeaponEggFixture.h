@@ -12,8 +12,7 @@
 #include "Objects/ObjNode.h"
 #include "Shell/Level.h"
 #include "Shell/LevelHarness.h"
-#include "Support/TempFolder.h"
-#include "Support/TestWindow.h"
+#include "Support/ScriptedLevelTest.h"
 #include "Tarnet/Tarnet.h"
 #include "Terrain/Terrain.h"
 
@@ -24,8 +23,6 @@
 #include <vector>
 
 namespace weapon_egg_test {
-
-constexpr float kStep = 1.0f / 60.0f;
 
 // What a plain target was hit with, in order.
 inline std::vector<float> gTargetDamage;
@@ -38,47 +35,19 @@ inline bool RecordHit(ObjNode* weapon, ObjNode*, const Point3D*, const Vector3D*
     return true;
 }
 
-class LevelPlayTest : public WindowTest
+class LevelPlayTest : public ScriptedLevelTest
 {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        configFolder = std::make_unique<TempFolder>();
-        setenv("XDG_CONFIG_HOME", configFolder->Path().c_str(), 1);
-        inBuildFolder = std::make_unique<ScopedWorkingDirectory>(QUORVEL_BINARY_DIR);
-        Tarnet::Startup();
-        ResetPrefsToDefaults();
-        SetUpInput();
-        HarnessPrepareGame();
-        SetNeedsScripted(true);
+        ScriptedLevelTest::SetUp();
         gTargetDamage.clear();
         gTargetVariant.clear();
     }
 
-    void TearDown() override
-    {
-        if (inBuildFolder) {
-            if (levelRunning)
-                HarnessEndLevel();
-            SetNeedsScripted(false);
-            gFixedFrameSeconds = 0;
-            HarnessFinishGame();
-            Tarnet::Shutdown();
-        }
-        inBuildFolder.reset();
-        WindowTest::TearDown();
-    }
-
     void StartLevel(int levelIndex, int16_t playMode, int numPanes)
     {
-        gPlayMode = playMode;
-        InitPlayerRecords(false);
-        gFixedFrameSeconds = kStep;
-        HarnessStartLevel(levelIndex, playMode, numPanes, 1);
-        levelRunning = true;
+        StartScriptedLevel(levelIndex, playMode, numPanes);
     }
 
     // Plays frames; false as soon as the level has ended.
@@ -156,10 +125,6 @@ protected:
         BoxFromModelBounds(target, 1, 1);
         return target;
     }
-
-    std::unique_ptr<TempFolder> configFolder;
-    std::unique_ptr<ScopedWorkingDirectory> inBuildFolder;
-    bool levelRunning = false;
 };
 
 } // namespace weapon_egg_test

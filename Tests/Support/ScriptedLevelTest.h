@@ -1,0 +1,94 @@
+// Fixture for window tests that play a real level with scripted needs: the game window set up as
+// GameWindowTest does, every need read from the script, a level started at a fixed frame time, and
+// the level ended again at tear-down whatever the test left running.
+#pragma once
+
+#include "Core/FrameRate.h"
+#include "Core/LevelGlobals.h"
+#include "Gameplay/Player.h"
+#include "Input/Input.h"
+#include "Shell/Level.h"
+#include "Shell/LevelHarness.h"
+#include "Support/GameWindowTest.h"
+#include "Terrain/Terrain.h"
+#include "Terrain/Water.h"
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+class ScriptedLevelTest : public GameWindowTest
+{
+protected:
+    static constexpr float kStep = 1.0f / 60.0f; // every test frame, so runs repeat
+
+    void SetUp() override
+    {
+        GameWindowTest::SetUp();
+        if (GameReady())
+            SetNeedsScripted(true);
+    }
+
+    void TearDown() override
+    {
+        if (GameReady()) {
+            if (levelRunning)
+                HarnessEndLevel();
+            levelRunning = false;
+            SetNeedsScripted(false);
+            gFixedFrameSeconds = 0;
+        }
+        GameWindowTest::TearDown();
+    }
+
+    // The level in `playMode` with `numPanes` panes (`split` 1 stacked, 2 side by side), the players
+    // as at the start of a new game.
+    void StartScriptedLevel(int levelIndex, int16_t playMode, int numPanes, int split = 1)
+    {
+        gPlayMode = playMode;
+        InitPlayerRecords(false);
+        gFixedFrameSeconds = kStep;
+        HarnessStartLevel(levelIndex, playMode, numPanes, split);
+        levelRunning = true;
+    }
+
+    // Plays frames at the fixed step; `eachFrame` (may be empty) runs after each.
+    static void Play(int frames, const std::function<void()>& eachFrame = {})
+    {
+        for (int frame = 0; frame < frames; frame++) {
+            PlayLevelFrame();
+            if (eachFrame)
+                eachFrame();
+        }
+    }
+
+public:
+    struct GroundSearch
+    {
+        int firstRing, endRing; // rings [firstRing, endRing) around player 0's start
+        float ringSpacing;      // world units between rings
+        float minNormalY;       // how flat: the terrain normal's least y
+    };
+    // The first spot of flat ground not over water, in rings of 16 points around player 0's start.
+    static bool FindDryGroundNearStart(const GroundSearch& search, Point3D* out)
+    {
+        const PlayerStartType& start = gPlayerStarts[0];
+        for (int ring = search.firstRing; ring < search.endRing; ring++) {
+            for (int step = 0; step < 16; step++) {
+                float angle = float(step) * PI2 / 16;
+                float x = float(start.x) + std::sin(angle) * float(ring) * search.ringSpacing;
+                float z = float(start.z) + std::cos(angle) * float(ring) * search.ringSpacing;
+                Vector3D normal;
+                GetTerrainNormalAt(x, z, &normal);
+                if (normal.y > search.minNormalY && !IsPointOverWater(x, z)) {
+                    *out = {x, TerrainHeightAt(x, z), z};
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+protected:
+    bool levelRunning = false;
+};
