@@ -3,6 +3,7 @@
 // before a window opens.
 
 #include "3D/ImageDecode.h"
+#include "Support/GameProcess.h"
 #include "Support/LevelOneScript.h"
 #include "Support/Sanitizer.h"
 #include "Support/TempFolder.h"
@@ -11,69 +12,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-std::string ReadWholeFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct GameRun
-{
-    int exitCode = -1;
-    std::string out, err;
-};
-
-// Runs the game in `folder` with `arguments` and waits for it to end (killed after `limitSeconds`).
+// These runs are judged by their output and exit code alone: no leak report.
 GameRun RunGame(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
                 int limitSeconds)
 {
-    std::filesystem::create_directories(folder / "config");
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(folder.c_str()) != 0 || !freopen("stdout.txt", "w", stdout) ||
-            !freopen("stderr.txt", "w", stderr))
-            _exit(127);
-        setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-        const char* asanOptions = std::getenv("ASAN_OPTIONS");
-        setenv("ASAN_OPTIONS", (std::string(asanOptions ? asanOptions : "") + ":detect_leaks=0").c_str(), 1);
-        std::vector<char*> argv = {const_cast<char*>(QUORVEL_GAME_EXECUTABLE)};
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(QUORVEL_GAME_EXECUTABLE, argv.data());
-        _exit(127);
-    }
-
-    GameRun run;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) != pid) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = ReadWholeFile(folder / "stdout.txt");
-    run.err = ReadWholeFile(folder / "stderr.txt");
-    return run;
+    return RunGameProcess(folder, arguments, limitSeconds, GameLeakReport::kOff);
 }
 
 void WriteFile(const std::filesystem::path& path, const std::string& text)
