@@ -24,6 +24,7 @@
 #include "Tarnet/Sound/Sound.h"
 #include "Tarnet/Sound/SoundFiles.h"
 #include "Tarnet/Streams/MemStream.h"
+#include "Tarnet/Tarnet.h"
 #include "Tarnet/cmixer/cmixer.h"
 
 namespace {
