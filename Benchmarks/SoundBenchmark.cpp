@@ -4,6 +4,7 @@
 // of input per second.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -84,7 +85,10 @@ BENCHMARK(MixFortyLoopingStereoVoices)->Arg(1)->Arg(0)->ArgName("interpolate")->
 // loading it costs little next to what the start does with the samples; an MP3 song goes through
 // the same start once decoded. Meanwhile a second thread mixes 512-sample slices without pause, as
 // a device that is always hungry would, over 40 looping effect voices, and times every slice: a
-// slice that takes longer than the output time it holds (5.8 ms) is a gap the player hears.
+// slice that takes longer than the output time it holds (5.8 ms) is a gap the player hears. On a
+// busy machine the scheduler also takes the core from the mixing thread now and then; those slices
+// say nothing about the mutex, so they are counted apart (preempted_slices) and left out of the
+// longest, which is then the mix plus the wait for the game thread's hold of the mutex.
 void SongStartStallsTheMix(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
@@ -119,13 +123,22 @@ void SongStartStallsTheMix(benchmark::State& state)
     std::atomic<int64_t> longestNanos{0};
     std::atomic<int64_t> totalNanos{0};
     std::atomic<int64_t> slices{0};
+    std::atomic<int64_t> preempted{0};
     std::thread audio([&] {
         std::vector<int16_t> out(cmixer::kSliceSamples);
         while (mixing.load(std::memory_order_relaxed)) {
+            rusage before{};
+            rusage after{};
+            getrusage(RUSAGE_THREAD, &before);
             const Clock::time_point start = Clock::now();
             cmixer::MixOutput(out.data(), int(out.size()));
             const int64_t nanos =
                 std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+            getrusage(RUSAGE_THREAD, &after);
+            if (after.ru_nivcsw != before.ru_nivcsw) {
+                preempted.fetch_add(1, std::memory_order_relaxed);
+                continue;
+            }
             longestNanos.store(std::max(longestNanos.load(std::memory_order_relaxed), nanos),
                                std::memory_order_relaxed);
             totalNanos.fetch_add(nanos, std::memory_order_relaxed);
@@ -149,6 +162,7 @@ void SongStartStallsTheMix(benchmark::State& state)
     state.counters["mean_slice_ms"] =
         double(totalNanos.load()) / double(std::max<int64_t>(1, slices.load())) / 1e6;
     state.counters["slice_audio_ms"] = sliceSeconds * 1e3;
+    state.counters["preempted_slices"] = double(preempted.load());
     effects.clear();
     Tarnet::Shutdown();
 }
