@@ -137,7 +137,8 @@ void LoadSoundBank(int bank)
 
 void UnloadSoundBank(int bank)
 {
-    // The channels play the blocks in place: nothing may still be playing one.
+    // The channels play the blocks in place: nothing may still be playing one. A stop waits for a
+    // slice that is mixing the channel, so once silenced no slice reads the blocks any more.
     SilenceAllEffects();
     for (int i = 0; i < NUM_EFFECTS; i++) {
         if (kEffectTable[i].bank != bank || !gSndHandles[i])

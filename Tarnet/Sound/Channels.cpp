@@ -1,6 +1,7 @@
 // Sound channels: each owns one mixer voice and the parameters the commands set. Commands act at
 // once on the game thread; the voice's single-value setters reach the audio thread at its next
-// slice, and installing a sound takes the mixer mutex.
+// slice, and installing a sound takes the mixer mutex. A stop returns once no slice reads the
+// sound, so memory played in place may be freed after it.
 //
 //   code    command             effect
 //   3       quietCmd            stop (the next play starts from the beginning)

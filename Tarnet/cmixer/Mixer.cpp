@@ -134,6 +134,11 @@ void MixOutput(int16_t* samples, int count)
 {
     Mixer& mixer = TheMixer();
     const int64_t masterGain = mixer.masterGain.load(std::memory_order_relaxed);
+    // A voice mixes whole frames: half a frame would be a slice it never finishes.
+    if (count > 0 && count % 2 != 0) {
+        count--;
+        samples[count] = 0;
+    }
     while (count > 0) {
         const int sliceSamples = std::min(count, kSliceSamples);
         int32_t* accumulator = mixer.accumulator;

@@ -18,6 +18,8 @@ namespace {
 constexpr int64_t kMaxStep = int64_t(64) << kFractionBits;
 constexpr int kFrozenStep = 4;    // pitch 0 or below: a near-frozen voice, not silence
 constexpr double kMaxGain = 16.0; // keeps 40 voices' sums far inside 32 bits
+// A sample times its channel gain is a 32-bit product: -32768 times -16.0 (-65536) would be 2^31.
+constexpr int kMaxChannelGain = int(kMaxGain) * kOne - 1;
 
 int StepFor(int sampleRate, double pitch)
 {
@@ -110,10 +112,18 @@ void Source::BeginStreamLocked(int newSampleRate, int lengthFrames)
     UpdateStep();
 }
 
-void Source::ResetAndClear()
+void Source::ResetAndDetach()
 {
     MixerLock lock;
     ResetLocked();
+    UnlinkLocked();
+}
+
+void Source::ResetAndClear()
+{
+    // Out of the list before the data goes: a song's buffer is tens of megabytes, and giving it
+    // back under the mutex would hold up the mix.
+    ResetAndDetach();
     Clear();
 }
 
@@ -146,6 +156,13 @@ void Source::Stop()
 {
     state = kStopped;
     rewindPending = true;
+    // A slice under way read the state before the store above and goes on filling from the data
+    // to its end, while the caller may free the data as soon as this returns (a bank unloaded as
+    // its sounds play): wait for that slice. No slice reads a source out of the list, so silent
+    // channels cost nothing here.
+    if (active.load()) {
+        MixerLock waitForTheSlice;
+    }
 }
 
 void Source::SetGain(double newGain)
@@ -162,8 +179,10 @@ void Source::SetPan(double newPan)
 
 void Source::RecomputeChannelGains()
 {
-    leftGain = int(gain * (pan <= 0 ? 1.0 : 1.0 - pan) * kOne);
-    rightGain = int(gain * (pan >= 0 ? 1.0 : 1.0 + pan) * kOne);
+    const double leftShare = pan <= 0 ? 1.0 : 1.0 - pan;
+    const double rightShare = pan >= 0 ? 1.0 : 1.0 + pan;
+    leftGain = std::clamp(int(gain * leftShare * kOne), -kMaxChannelGain, kMaxChannelGain);
+    rightGain = std::clamp(int(gain * rightShare * kOne), -kMaxChannelGain, kMaxChannelGain);
 }
 
 void Source::SetPitch(double newPitch)

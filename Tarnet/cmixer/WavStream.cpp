@@ -27,12 +27,15 @@ void WavStream::Init(int newSampleRate, int newBits, int newChannels, bool newBi
         throw std::invalid_argument("WavStream: unsupported sample rate " + std::to_string(newSampleRate));
 
     size_t frames = newData.size() / size_t(newBits / 8) / size_t(newChannels);
+    // Declared before the lock, so freed after it is let go: a song's buffer takes milliseconds to
+    // give back.
+    std::vector<uint8_t> dropped;
     detail::MixerLock lock;
     ResetLocked();
     // The owned buffer stays when the new data lies in it (GetBuffer, then Init).
     const uint8_t* ownedBegin = owned.data();
     if (newData.empty() || newData.data() < ownedBegin || newData.data() >= ownedBegin + owned.size())
-        std::vector<uint8_t>().swap(owned);
+        dropped.swap(owned);
     bitsPerSample = newBits;
     channels = newChannels;
     bigEndian = newBigEndian;
@@ -44,8 +47,9 @@ void WavStream::Init(int newSampleRate, int newBits, int newChannels, bool newBi
 
 std::span<uint8_t> WavStream::GetBuffer(size_t bytes)
 {
-    detail::MixerLock lock;
-    ResetLocked();
+    // A song's buffer is tens of megabytes: filling it under the mutex would stall the mix for
+    // milliseconds, so the stream leaves the mix first and the buffer is made without the lock.
+    ResetAndDetach();
     data = {};
     readIndex = 0;
     owned.assign(bytes, 0);

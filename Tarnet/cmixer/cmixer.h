@@ -2,8 +2,10 @@
 // PCM in memory (a WavStream); the device callback mixes the playing sources on SDL's audio thread
 // in fixed point with 12 fraction bits (4096 = 1.0), 512 output samples (256 stereo frames) at a
 // time under the mixer mutex. The game thread starts, resets and destroys sources under the same
-// mutex and writes single parameters (gain, pan, pitch, loop, pause, stop) without it; those are
-// atomics that the audio thread picks up at its next slice. The callback allocates nothing.
+// mutex and writes single parameters (gain, pan, pitch, loop, pause) without it; those are atomics
+// that the audio thread picks up at its next slice. A stop also waits for a slice under way that
+// mixes the source, so that its data may be freed once the stop returns. The callback allocates
+// nothing.
 #pragma once
 
 #include <atomic>
@@ -36,7 +38,8 @@ int OutputSampleRate();
 void SetMasterGain(double gain); // max(0, gain) * 4096, truncated
 double GetMasterGain();
 
-// The device callback's body: fills `samples` interleaved stereo 16-bit values.
+// The device callback's body: fills `samples` interleaved stereo 16-bit values. Only whole frames
+// are mixed: the last value of an odd count is silence.
 void MixOutput(int16_t* samples, int count);
 
 enum State : int
@@ -59,9 +62,9 @@ public:
     void Play();        // nothing for a source of length 0; else playing and in the mix
     void Pause();       // paused; resumes where it was
     void TogglePause(); // paused (with data) -> play; playing -> pause
-    void Stop();        // stopped; the next play starts from the beginning
+    void Stop();        // stopped, rewound; once it returns no slice reads the data
 
-    void SetGain(double gain);
+    void SetGain(double gain);   // clamped to [-16, 16]; NaN is 0
     void SetPan(double pan);     // -1 left .. +1 right, clamped
     void SetPitch(double pitch); // playback speed factor; 0 or less nearly freezes the voice
     void SetLoop(bool loop);
@@ -83,7 +86,8 @@ public:
     double GetLength() const;   // seconds in one pass
     double GetPosition() const; // seconds into the current pass
 
-    // Stops the source and empties it under the mutex (the Sound Manager's stop-and-clear).
+    // Stops the source and takes it out of the mix under the mutex, then empties it (the Sound
+    // Manager's stop-and-clear).
     void ResetAndClear();
 
 protected:
@@ -95,6 +99,9 @@ protected:
 
     // Resets every mixing field to its idle value; the caller holds the mutex.
     void ResetLocked();
+    // Resets the source and takes it out of the mixer's list under the mutex. Until the next play
+    // no slice touches the stream, so the game thread may replace or free its data without the lock.
+    void ResetAndDetach();
     // Sets the source up for new data; the caller holds the mutex.
     void BeginStreamLocked(int sampleRate, int lengthFrames);
     // Takes the source out of the mixer under the mutex; every derived destructor calls it first,
@@ -123,7 +130,7 @@ private:
     int64_t fillMark = 0;
     std::atomic<bool> loop{false};
     std::atomic<bool> rewindPending{true};
-    bool active = false;
+    std::atomic<bool> active{false}; // written under the mutex; read without it by Stop
     std::atomic<bool> interpolate{false};
     double gain = 0;
     double pan = 0;
@@ -149,8 +156,8 @@ public:
     void Init(int sampleRate, int bitsPerSample, int channels, bool bigEndian, std::span<const uint8_t> data,
               bool signedBytes = false);
 
-    // Stops the source and gives it an owned buffer of `bytes` bytes to decode or copy into,
-    // before Init points the stream at it.
+    // Stops the source, takes it out of the mix and gives it an owned buffer of `bytes` zero bytes
+    // to decode or copy into, before Init points the stream at it.
     std::span<uint8_t> GetBuffer(size_t bytes);
 
 protected:

@@ -234,6 +234,22 @@ TEST_F(MixerTest, EmptyOrUnplayableStreamsNeverStart)
     EXPECT_THROW(odd.Init(0, 16, 1, false, bytes), std::invalid_argument);
 }
 
+// SDL asks for whole stereo frames, but MixOutput is also called directly (tests, tools): an odd
+// count must neither loop for ever on the half frame with the mutex held nor write past the end.
+TEST_F(MixerTest, OddSampleCountMixesWholeFramesAndSilencesTheHalfFrame)
+{
+    MonoSource voice(std::vector<int16_t>(2000, 1000));
+    voice.stream.Play();
+    for (int count : {1, 5, 1025}) {
+        std::vector<int16_t> out(size_t(count) + 1, 7777);
+        cmixer::MixOutput(out.data(), count);
+        EXPECT_EQ(out[0], count > 1 ? 1000 : 0) << count << " samples";
+        EXPECT_EQ(out[size_t(count) - 1], 0) << count << " samples";
+        EXPECT_EQ(out[size_t(count)], 7777) << count << " samples";
+    }
+    EXPECT_EQ(voice.stream.GetState(), cmixer::kPlaying);
+}
+
 TEST_F(MixerTest, SilentMixerNeverStartsAVoice)
 {
     cmixer::OpenWithoutDevice(44100, false);

@@ -128,6 +128,21 @@ TEST_F(SoundManagerTest, VolumeCommandSplitsIntoPanAndVolume)
     EXPECT_DOUBLE_EQ(Voice().GetGain(), 0.5);
 }
 
+// ampCmd takes any signed amplitude: -4096 is a gain of -16, the lowest the voice keeps. A full-scale
+// negative sample times that gain must still fit the mixer's 32-bit products (it comes out inverted
+// and clamped, not wrapped round to full scale negative).
+TEST_F(SoundManagerTest, AmpCommandAtTheLowestGainInvertsWithoutOverflow)
+{
+    std::vector<uint8_t> header = StandardHeader(std::vector<uint8_t>(64, 0x00)); // -32768
+    Send(bufferCmd, 0, intptr_t(header.data()));
+    Send(ampCmd, -4096);
+    EXPECT_DOUBLE_EQ(Voice().GetGain(), -16.0);
+    std::vector<int16_t> out = Mix(4);
+    EXPECT_EQ(out[0], 32767);
+    EXPECT_EQ(out[1], 32767);
+    Send(quietCmd);
+}
+
 TEST_F(SoundManagerTest, NoteAndRateCommandsSetThePitch)
 {
     std::vector<uint8_t> header = StandardHeader(std::vector<uint8_t>(4000, 0x90));
