@@ -2,9 +2,11 @@
 // script (--game): the splash and the story skipped, the main menu, a new adventure, level 1 played
 // to its exit by its own script, the save prompt, level 2, quit; and a two-player race through the
 // controller check. A picture of each screen is taken on the way; set QUORVEL_SCREENSHOTS to a
-// folder to keep them.
+// folder to keep them. The runs draw in the small window: the pictures are judged by shares of the
+// frame, which its size does not change.
 
 #include "3D/ImageDecode.h"
+#include "Support/GameRun.h"
 #include "Support/LevelOneScript.h"
 #include "Support/TempFolder.h"
 #include "Support/TestWindow.h"
@@ -12,73 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-std::string ReadWholeFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct GameRun
-{
-    int exitCode = -1;
-    std::string out, err;
-};
-
-// Runs the game in `folder` with `arguments` (its own configuration folder there) and waits for it
-// to end, killing it after `limitSeconds`.
-GameRun RunGame(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
-                int limitSeconds)
-{
-    std::filesystem::create_directories(folder / "config");
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(folder.c_str()) != 0 || !freopen("stdout.txt", "w", stdout) ||
-            !freopen("stderr.txt", "w", stderr))
-            _exit(127);
-        setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-        // The game closes its GL context at quit and the software driver is unloaded with it; a
-        // leak report could then not name the driver's own lasting allocations. Preloaded, the
-        // driver stays, and the suppressions of system libraries apply to it.
-        if (std::filesystem::exists(QUORVEL_SOFTWARE_GL_DRIVER))
-            setenv("LD_PRELOAD", QUORVEL_SOFTWARE_GL_DRIVER, 1);
-        std::vector<char*> argv = {const_cast<char*>(QUORVEL_GAME_EXECUTABLE)};
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(QUORVEL_GAME_EXECUTABLE, argv.data());
-        _exit(127);
-    }
-    GameRun run;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) != pid) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = ReadWholeFile(folder / "stdout.txt");
-    run.err = ReadWholeFile(folder / "stderr.txt");
-    return run;
-}
 
 // What share of a picture's pixels are brighter than black, and its mean brightness (0..765).
 struct PictureLook
@@ -226,7 +168,7 @@ TEST_F(ScreenGameRunTest, AnAdventureFromTheSplashThroughLevelOneAndTheSavePromp
         arguments.push_back("--shot");
         arguments.push_back(std::to_string(frames[i]) + ":" + shots[i]);
     }
-    GameRun run = RunGame(folder.Path(), arguments, 3000);
+    GameRun run = RunGameProcess(folder.Path(), arguments, 3000, {.checkLeaks = true});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     // The level is played through: only a won level leads to the between-levels intro and its save.
@@ -265,10 +207,10 @@ TEST_F(ScreenGameRunTest, ATwoPlayerRaceThroughTheControllerCheck)
                 "180 menu-confirm 1\n182 menu-confirm 0\n"
                 "240 key:B 1\n240 key:U 1\n240 key:G 1\n250 key:B 0\n250 key:U 0\n250 key:G 0\n"
                 "300 0 boost 1\n300 1 boost 1\n");
-    GameRun run = RunGame(folder.Path(),
-                          {"--game", "--script", "play.txt", "--step", "0.05", "--frames", "400", "--shot",
-                           "230:controllercheck.png", "--shot", "390:race.png"},
-                          600);
+    GameRun run = RunGameProcess(folder.Path(),
+                                 {"--game", "--script", "play.txt", "--step", "0.05", "--frames", "400",
+                                  "--shot", "230:controllercheck.png", "--shot", "390:race.png"},
+                                 600, {.checkLeaks = true});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::string missing;
     EXPECT_TRUE(InOrder(run.out, {"Main menu shown", "Controller check shown", "LoadLevelArt"}, &missing))
