@@ -4,8 +4,13 @@
 # Both builds use the same compiler: floating point folded differently by two compilers sends a
 # scripted flight elsewhere after a few hundred frames, and the scripts must replay in both.
 # Usage: Scripts/setup.sh [extra cmake arguments]
+# With QUORVEL_TIMES set to a file, the wall time of each step is added to it, one line each.
 set -eu
 cd "$(dirname "$0")/.."
+start=$(date +%s)
+# Paths under the checkout are hashed relative to it, so another checkout reuses the compiler cache.
+CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(pwd)}
+export CCACHE_BASEDIR
 
 packages="build-essential cmake ninja-build ccache pkg-config clang-14 libclang-rt-14-dev
   libsdl2-dev libgl-dev libgl1-mesa-dri libstb-dev libturbojpeg0-dev libmpg123-dev libgtest-dev libgmock-dev
@@ -21,6 +26,11 @@ if [ -n "$missing" ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
 fi
 
+times=${QUORVEL_TIMES:-/dev/null}
+echo "set-up (packages) $(($(date +%s) - start))" >>"$times"
+
+start=$(date +%s)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 "$@"
 cmake --build build
+echo "release build $(($(date +%s) - start))" >>"$times"

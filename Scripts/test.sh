@@ -3,16 +3,23 @@
 #  1. the Release build (build/, the one Scripts/setup.sh makes, reused rather than built a second
 #     time): unit tests, window tests under Xvfb, fuzz-input replays;
 #  2. the sanitizer build (build-sanitize/, clang with AddressSanitizer and
-#     UndefinedBehaviorSanitizer, at -O1 so that the long scripted runs fit): the same tests,
-#     plus every fuzz target for 25 s from a fixed seed (Scripts/fuzz.sh runs one target longer).
-# Window tests run on Mesa's software OpenGL inside a private Xvfb server started here.
+#     UndefinedBehaviorSanitizer, at -O1): what only it can see (README, "The test budget"), and
+#     every fuzz target for 25 s from a fixed seed (Scripts/fuzz.sh runs one target longer).
+# Window tests run on Mesa's software OpenGL inside a private Xvfb server started here. At the end a
+# summary gives the wall time of every step and the ten slowest tests of each build.
 set -eu
 cd "$(dirname "$0")/.."
-Scripts/setup.sh -DQUORVEL_WERROR=ON
+times=$(mktemp)
+trap 'rm -f "$times"' EXIT
+now() { date +%s; }
 
+QUORVEL_TIMES=$times Scripts/setup.sh -DQUORVEL_WERROR=ON
+
+start=$(now)
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DQUORVEL_SANITIZE=ON -DQUORVEL_FUZZ=ON -DQUORVEL_WERROR=ON
 cmake --build build-sanitize
+echo "sanitizer build $(($(now) - start))" >>"$times"
 
 status=0
 # The builds must generate the same levels, or a play script tests two different games.
@@ -31,7 +38,18 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 for dir in build build-sanitize; do
   echo "=== tests in $dir ==="
+  start=$(now)
   xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ctest --test-dir "$dir" --output-on-failure --timeout 900 -j2 || status=1
+    ctest --test-dir "$dir" --output-on-failure --timeout 900 -j2 --output-junit "$(pwd)/$dir/tests.xml" ||
+    status=1
+  echo "tests in $dir $(($(now) - start))" >>"$times"
+done
+
+echo "=== wall time in seconds ==="
+cat "$times"
+for dir in build build-sanitize; do
+  echo "=== the ten slowest tests in $dir (seconds) ==="
+  # One <testcase name="..." ... time="..."> element per test.
+  sed -n 's/.*<testcase name="\([^"]*\)".* time="\([0-9.]*\)".*/\2 \1/p' "$dir/tests.xml" | sort -rn | head -n 10
 done
 exit $status

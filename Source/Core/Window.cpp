@@ -4,6 +4,13 @@
 #include "Core/ProgramState.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <numeric>
+
+// --small-window: scripted runs and tests draw a fraction of the pixels for the same play, in a
+// window even where the preferences ask for full screen.
+static bool gSmallWindow = false;
+static constexpr int kSmallWindowMinWidth = 320;
 
 void RequestOpenGLAttributes(int msaaLevel)
 {
@@ -28,6 +35,24 @@ void WindowSizeForUsableArea(int usableWidth, int usableHeight, int* width, int*
     }
 }
 
+void ApplySmallWindowOption(const char*)
+{
+    gSmallWindow = true;
+}
+
+void SmallWindowOfTheSameShape(int* width, int* height)
+{
+    // The view's aspect is the float quotient of the sizes; culling and aiming follow it, so only a
+    // window whose sizes are in exactly the same ratio plays exactly the same game.
+    int common = std::gcd(*width, *height);
+    if (common <= 1)
+        return;
+    int baseWidth = *width / common, baseHeight = *height / common;
+    int scale = std::min(common, (kSmallWindowMinWidth + baseWidth - 1) / baseWidth);
+    *width = baseWidth * scale;
+    *height = baseHeight * scale;
+}
+
 void ComputeWindowSize(int display, int* width, int* height)
 {
     int usableWidth = 640;
@@ -38,6 +63,16 @@ void ComputeWindowSize(int display, int* width, int* height)
         usableHeight = bounds.h;
     }
     WindowSizeForUsableArea(usableWidth, usableHeight, width, height);
+    if (!gSmallWindow)
+        return;
+    // A small window takes the shape of what the game would fill otherwise: the screen, when the
+    // preferences ask for full screen, else the usual window.
+    SDL_DisplayMode mode;
+    if (gPrefs.fullscreen && SDL_GetDesktopDisplayMode(display, &mode) == 0) {
+        *width = mode.w;
+        *height = mode.h;
+    }
+    SmallWindowOfTheSameShape(width, height);
 }
 
 int GetPreferredDisplay()
@@ -60,7 +95,7 @@ void PlaceWindowOnChosenDisplay()
 
 void ApplyFullscreenPref(bool moveToPreferredDisplay)
 {
-    if (!gGameWindow)
+    if (!gGameWindow || gSmallWindow)
         return;
 
     if (gPrefs.fullscreen) {

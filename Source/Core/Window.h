@@ -10,11 +10,18 @@ void RequestOpenGLAttributes(int msaaLevel);
 void ComputeWindowSize(int display, int* width, int* height);
 void WindowSizeForUsableArea(int usableWidth, int usableHeight, int* width, int* height);
 
+// --small-window: from now on the game stays in a window, and ComputeWindowSize gives the small
+// window of the shape of the screen (full-screen preference) or of the usual window.
+void ApplySmallWindowOption(const char* value);
+// The smallest size at least 320 wide (or the given one, if narrower) in exactly the ratio of the
+// given sizes, so the view's aspect, and with it the play, stays the same.
+void SmallWindowOfTheSameShape(int* width, int* height);
+
 // The display the preferences ask for, or display 0 when that one is not connected.
 int GetPreferredDisplay();
 
 // Puts the window into or out of desktop full screen per gPrefs.fullscreen; with
-// moveToPreferredDisplay, first brings it onto the preferred display.
+// moveToPreferredDisplay, first brings it onto the preferred display. Nothing with --small-window.
 void ApplyFullscreenPref(bool moveToPreferredDisplay);
 
 // Moves and resizes the window onto the preferred display, centred; nothing if already there.

@@ -2,10 +2,11 @@
 // script (--game): the splash and the story skipped, the main menu, a new adventure, level 1 played
 // to its exit by its own script, the save prompt, level 2, quit; and a two-player race through the
 // controller check. A picture of each screen is taken on the way; set QUORVEL_SCREENSHOTS to a
-// folder to keep them.
+// folder to keep them. The adventure draws in the small window: its pictures are judged by shares
+// of the frame, which pass there too.
 
 #include "3D/ImageDecode.h"
-#include "Support/GameProcess.h"
+#include "Support/GameRun.h"
 #include "Support/LevelOneScript.h"
 #include "Support/TempFolder.h"
 #include "Support/TestWindow.h"
@@ -167,7 +168,7 @@ TEST_F(ScreenGameRunTest, AnAdventureFromTheSplashThroughLevelOneAndTheSavePromp
         arguments.push_back("--shot");
         arguments.push_back(std::to_string(frames[i]) + ":" + shots[i]);
     }
-    GameRun run = RunGameProcess(folder.Path(), arguments, 3000, GameLeakReport::kKept);
+    GameRun run = RunGameProcess(folder.Path(), arguments, 3000, {.checkLeaks = true});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     // The level is played through: only a won level leads to the between-levels intro and its save.
@@ -196,7 +197,8 @@ TEST_F(ScreenGameRunTest, AnAdventureFromTheSplashThroughLevelOneAndTheSavePromp
 
 TEST_F(ScreenGameRunTest, ATwoPlayerRaceThroughTheControllerCheck)
 {
-    // No gamepads under Xvfb: the cheat keys let the players through the check.
+    // No gamepads under Xvfb: the cheat keys let the players through the check. The race's panes are
+    // judged at the size a player sees them: in the small window their dark share is larger.
     WriteScript("20 menu-confirm 1\n22 menu-confirm 0\n"
                 "50 menu-confirm 1\n52 menu-confirm 0\n"
                 "# Play, then down to Two-Player Games, then Race 1\n"
@@ -209,7 +211,7 @@ TEST_F(ScreenGameRunTest, ATwoPlayerRaceThroughTheControllerCheck)
     GameRun run = RunGameProcess(folder.Path(),
                                  {"--game", "--script", "play.txt", "--step", "0.05", "--frames", "400",
                                   "--shot", "230:controllercheck.png", "--shot", "390:race.png"},
-                                 600, GameLeakReport::kKept);
+                                 600, {.fullWindow = true, .checkLeaks = true});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::string missing;
     EXPECT_TRUE(InOrder(run.out, {"Main menu shown", "Controller check shown", "LoadLevelArt"}, &missing))

@@ -3,7 +3,7 @@
 // before a window opens.
 
 #include "3D/ImageDecode.h"
-#include "Support/GameProcess.h"
+#include "Support/GameRun.h"
 #include "Support/LevelOneScript.h"
 #include "Support/Sanitizer.h"
 #include "Support/TempFolder.h"
@@ -12,20 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-// These runs are judged by their output and exit code alone: no leak report.
-GameRun RunGame(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
-                int limitSeconds)
-{
-    return RunGameProcess(folder, arguments, limitSeconds, GameLeakReport::kOff);
-}
 
 void WriteFile(const std::filesystem::path& path, const std::string& text)
 {
@@ -143,7 +135,7 @@ TEST_F(ScriptedPlayProcessTest, BadScriptsAndSwitchesAreRefusedBeforeAnythingOpe
         {{"--soak", "0"}, "--soak wants minutes as a positive whole number"},
     };
     for (const Case& bad : cases) {
-        GameRun run = RunGame(folder.Path(), bad.arguments, 30);
+        GameRun run = RunGameProcess(folder.Path(), bad.arguments, 30);
         EXPECT_EQ(run.exitCode, 2) << bad.message;
         EXPECT_NE(run.err.find(bad.message), std::string::npos)
             << "expected: " << bad.message << "\ngot: " << run.err;
@@ -157,10 +149,10 @@ TEST_F(ScriptedPlayProcessTest, AFixedStepRunRepeatsExactlyAndTracesEveryFrame)
     std::vector<std::string> traces;
     for (int run = 0; run < 2; run++) {
         std::string trace = "trace" + std::to_string(run) + ".csv";
-        GameRun game = RunGame(folder.Path(),
-                               {"--level", "level1", "--script", "turn.txt", "--frames", "60", "--step",
-                                "0.02", "--trace", trace},
-                               240);
+        GameRun game = RunGameProcess(folder.Path(),
+                                      {"--level", "level1", "--script", "turn.txt", "--frames", "60",
+                                       "--step", "0.02", "--trace", trace},
+                                      240);
         ASSERT_EQ(game.exitCode, 0) << game.err;
         traces.push_back(ReadWholeFile(folder.Path() / trace));
     }
@@ -184,11 +176,17 @@ TEST_F(ScriptedPlayProcessTest, AFixedStepRunRepeatsExactlyAndTracesEveryFrame)
 TEST_F(ScriptedPlayProcessTest, TenSecondsOverTheForestShowSkyAboveTheChasedPlayerAndTwoRacePanes)
 {
     NeedDisplay();
+#ifdef QUORVEL_UNDER_SANITIZER
+    // Pictures at full size are judged once; this build plays the same levels in the whole-game run
+    // and the first delivery of level 1.
+    GTEST_SKIP() << "the full-size pictures are judged in the release build";
+#endif
     WriteFile(folder.Path() / "glide.txt", "0 left 0.3\n200 left 0\n300 down 0.4\n400 down 0\n");
-    GameRun forest = RunGame(folder.Path(),
-                             {"--level", "level1", "--script", "glide.txt", "--frames", "600", "--step",
-                              "0.0166667", "--shot", "599:forest.png"},
-                             400);
+    // The pictures are judged at the size a player sees them.
+    GameRun forest = RunGameProcess(folder.Path(),
+                                    {"--level", "level1", "--script", "glide.txt", "--frames", "600",
+                                     "--step", "0.0166667", "--shot", "599:forest.png"},
+                                    400, {.fullWindow = true});
     ASSERT_EQ(forest.exitCode, 0) << forest.err;
     Picture picture;
     ASSERT_TRUE(LoadPicture(folder.Path() / "forest.png", &picture));
@@ -200,10 +198,10 @@ TEST_F(ScriptedPlayProcessTest, TenSecondsOverTheForestShowSkyAboveTheChasedPlay
     EXPECT_GT(int(ground.g), 40);
 
     WriteFile(folder.Path() / "race.txt", "0 0 right 0.5\n0 1 left 0.5\n");
-    GameRun race = RunGame(folder.Path(),
-                           {"--level", "race1", "--script", "race.txt", "--frames", "120", "--step",
-                            "0.0166667", "--shot", "119:race.png"},
-                           400);
+    GameRun race = RunGameProcess(folder.Path(),
+                                  {"--level", "race1", "--script", "race.txt", "--frames", "120", "--step",
+                                   "0.0166667", "--shot", "119:race.png"},
+                                  400, {.fullWindow = true});
     ASSERT_EQ(race.exitCode, 0) << race.err;
     ASSERT_TRUE(LoadPicture(folder.Path() / "race.png", &picture));
     // Side-by-side panes (the default layout): each shows its own lit scene, neither is left black.
@@ -213,33 +211,77 @@ TEST_F(ScriptedPlayProcessTest, TenSecondsOverTheForestShowSkyAboveTheChasedPlay
     EXPECT_GT(int(right.r) + int(right.g) + int(right.b), 90);
 }
 
+// A trace's rows after its header, one a frame.
+std::vector<std::string> TraceRows(const std::filesystem::path& path)
+{
+    std::istringstream text(ReadWholeFile(path));
+    std::vector<std::string> rows;
+    std::string row;
+    std::getline(text, row);
+    while (std::getline(text, row))
+        rows.push_back(row);
+    return rows;
+}
+
+// Where two traces part: the first row that differs in each ("(end)" past the shorter), or nothing
+// when they are the same.
+std::string WhereTracesPart(const std::vector<std::string>& a, const std::vector<std::string>& b)
+{
+    for (size_t i = 0; i < std::max(a.size(), b.size()); i++) {
+        std::string rowA = i < a.size() ? a[i] : "(end)";
+        std::string rowB = i < b.size() ? b[i] : "(end)";
+        if (rowA != rowB)
+            return "row " + std::to_string(i) + ":\n" + rowA + "\n" + rowB;
+    }
+    return "";
+}
+
+// Width and height from a PNG's header.
+std::pair<int, int> PictureSize(const std::filesystem::path& path)
+{
+    std::string bytes = ReadWholeFile(path);
+    if (bytes.size() < 24)
+        return {0, 0};
+    auto at = [&](size_t offset) {
+        return int(uint8_t(bytes[offset])) << 24 | int(uint8_t(bytes[offset + 1])) << 16 |
+               int(uint8_t(bytes[offset + 2])) << 8 | int(uint8_t(bytes[offset + 3]));
+    };
+    return {at(16), at(20)};
+}
+
 // The fixture script Tests/Scripts/level1-complete.txt, written by Tests/Pilot/LevelPilot, flies the
 // whole first adventure level: every egg found and carried to a wormhole, the exit wormhole taken.
 // After a change to flight, scenery or the level generator it may no longer fit: fly it again with
-// the pilot (see its header). The sanitizer build does not play it: its unoptimised arithmetic
-// differs from the release build's in the last bits, and a flight of thousands of frames past tree
-// tops does not keep to the same path.
-TEST_F(ScriptedPlayProcessTest, TheLevelOneScriptDeliversEveryEggAndTakesTheExit)
+// the pilot (see its header). It is flown at the size a player sees, then in the small window every
+// other scripted run draws in: what that window saves in pixels must change nothing in the play.
+// The release build flies it; the sanitizer build flies its first delivery (below) and the whole
+// level inside the whole-game run.
+TEST_F(ScriptedPlayProcessTest, TheLevelOneScriptDeliversEveryEggAndTakesTheExitAlikeInTheSmallWindow)
 {
     NeedDisplay();
 #ifdef QUORVEL_UNDER_SANITIZER
-    GTEST_SKIP() << "the sanitizer build plays this script inside the whole-game run";
+    GTEST_SKIP()
+        << "the sanitizer build flies the first delivery and the whole level inside the whole-game run";
 #endif
     const int frameLimit = 7000;
-    GameRun run = RunGame(folder.Path(),
-                          {"--level", "level1", "--script", kLevelOneScript, "--step", "0.05", "--frames",
-                           std::to_string(frameLimit), "--trace", "trace.csv"},
-                          1200);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> traces[2];
+    std::pair<int, int> sizes[2];
+    for (int small = 0; small < 2; small++) {
+        std::string name = small ? "small" : "full";
+        GameRun run = RunGameProcess(folder.Path(),
+                                     {"--level", "level1", "--script", kLevelOneScript, "--step", "0.05",
+                                      "--frames", std::to_string(frameLimit), "--trace", name + ".csv",
+                                      "--shot", "10:" + name + ".png"},
+                                     1200, {.fullWindow = small == 0});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        traces[small] = TraceRows(folder.Path() / (name + ".csv"));
+        sizes[small] = PictureSize(folder.Path() / (name + ".png"));
+    }
 
     // One row a frame: frame, player, ... lives (13), anim (14), on_ground, dead (16), ...
-    std::istringstream rows(ReadWholeFile(folder.Path() / "trace.csv"));
-    std::string row;
-    std::getline(rows, row); // the header
     std::vector<std::string> last;
-    int frames = 0, fewestLives = 99;
-    while (std::getline(rows, row)) {
-        frames++;
+    int fewestLives = 99;
+    for (const std::string& row : traces[0]) {
         last.clear();
         std::stringstream cells(row);
         for (std::string cell; std::getline(cells, cell, ',');)
@@ -250,10 +292,38 @@ TEST_F(ScriptedPlayProcessTest, TheLevelOneScriptDeliversEveryEggAndTakesTheExit
     // The level ends by itself, well before the script's frames run out, with the player alive and
     // being drawn into the exit wormhole (animation 9).
     ASSERT_FALSE(last.empty());
-    EXPECT_EQ(frames, kLevelOneLastFrame + 1) << "the level did not end where the whole-game run expects";
+    EXPECT_EQ(int(traces[0].size()), kLevelOneLastFrame + 1)
+        << "the level did not end where the whole-game run expects";
     EXPECT_EQ(last[14], "9") << "not drawn into the exit wormhole at frame " << last[0];
     EXPECT_EQ(last[16], "0") << "dead at the end";
     EXPECT_GE(fewestLives, 1);
+
+    // The small window is smaller, of exactly the same shape, and plays the same flight frame for frame.
+    EXPECT_LT(sizes[1].first, sizes[0].first);
+    EXPECT_GT(sizes[1].first, 0);
+    EXPECT_EQ(long(sizes[1].first) * sizes[0].second, long(sizes[1].second) * sizes[0].first)
+        << sizes[1].first << " x " << sizes[1].second << " against " << sizes[0].first << " x "
+        << sizes[0].second;
+    EXPECT_EQ(WhereTracesPart(traces[0], traces[1]), "")
+        << "the small window's flight parts from the full one's";
+}
+
+// The long flights are the release build's; the sanitizer build flies the stretch of level 1 to its
+// first egg delivery, which must keep frame for frame to the release build's flight kept beside the
+// script (Tests/Scripts/level1-first-delivery.csv, that build's trace). Both builds check it, so the
+// kept trace is refreshed with the script.
+TEST_F(ScriptedPlayProcessTest, TheFirstDeliveryOfLevelOneFliesFrameForFrameAsTheReleaseBuildFliesIt)
+{
+    NeedDisplay();
+    std::vector<std::string> expected = TraceRows(kLevelOneFirstDeliveryTrace);
+    ASSERT_GT(expected.size(), 100u) << kLevelOneFirstDeliveryTrace;
+    GameRun run = RunGameProcess(folder.Path(),
+                                 {"--level", "level1", "--script", kLevelOneScript, "--step", "0.05",
+                                  "--frames", std::to_string(expected.size()), "--trace", "trace.csv"},
+                                 1200);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> rows = TraceRows(folder.Path() / "trace.csv");
+    EXPECT_EQ(WhereTracesPart(expected, rows), "") << "the flight parts from the release build's";
 }
 
 } // namespace
