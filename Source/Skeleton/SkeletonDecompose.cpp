@@ -95,13 +95,16 @@ void CreateSkeletonFromBones(SkeletonInfoType* info)
     if (info->joints[0].parentJoint != -1)
         SkeletonFatal("CreateSkeletonFromBones: joint 0 is not the base (its parent is %d)",
                       int(info->joints[0].parentJoint));
+    // Every parent is checked before any walk: a walk up from one joint reads the parents of later joints.
     for (int j = 1; j < numJoints; j++) {
         int parent = info->joints[j].parentJoint;
         if (parent != -1 && (parent < 0 || parent >= numJoints))
             SkeletonFatal("CreateSkeletonFromBones: joint %d has parent %d, but there are %d joints", j,
                           parent, numJoints);
+    }
+    for (int j = 1; j < numJoints; j++) {
         int steps = 0;
-        for (int up = parent; up != -1; up = info->joints[up].parentJoint) {
+        for (int up = info->joints[j].parentJoint; up != -1; up = info->joints[up].parentJoint) {
             if (++steps > numJoints)
                 SkeletonFatal("CreateSkeletonFromBones: the parents of joint %d form a cycle", j);
         }

@@ -151,13 +151,9 @@ void SetPositionFromSpline(ObjNode* obj)
 
 bool IsSplineObjectInRange(ObjNode* obj)
 {
-    bool inRange = false;
-    float x = obj->Position.x, z = obj->Position.z;
-    if (gSuperTileCells && x >= 0 && z >= 0) {
-        int col = int(x * gSuperTileSizeInv), row = int(z * gSuperTileSizeInv);
-        if (col < gSuperTilesWide && row < gSuperTilesDeep)
-            inRange = gSuperTileCells[row][col].windowBits != 0;
-    }
+    // The map test shares IsPointOutOfRange's float bounds: a spline point far off the map (the playfield
+    // only promises a finite number) must never reach the conversion to a grid cell.
+    bool inRange = !IsPointOutOfRange(obj->Position.x, obj->Position.z);
 
     bool unlinked = (obj->StatusFlags & NODEBIT_UNLINKED) != 0;
     if (inRange && unlinked)

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the skeleton loader as a skeleton file and its reference model: a big-endian
 // uint32 length L, then L bytes of the skeleton's ".rsrc" companion (AppleDouble header and resource fork),
 // then the model file its alias should name ("fuzz.tq3d"). The loader runs as the game runs it, without a
-// draw context (textures decoded and dropped); a creature that loads is made, played a little and freed.
+// draw context (textures decoded and dropped); a creature that loads is made and skinned, each of its
+// animations played a little, each joint located, and freed.
 // Every fault must end in a fatal alert (thrown here, with a presenter installed) or the host layer's
 // exception, never a crash; everything is freed after each input so the leak checker sees a clean slate.
 
@@ -79,6 +80,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             for (int frame = 0; frame < 20; frame++) {
                 AdvanceSkeletonAnimation(node);
                 UpdateSkinnedGeometry(node);
+            }
+            // Every animation plays a little, blended in from the last, and every joint is looked up
+            // as attachments and effects look them up (a walk up the parent links).
+            for (int anim = 0; anim < gLoadedSkeletons[0]->animCount; anim++) {
+                MorphToSkeletonAnim(node->Skeleton, anim, 10);
+                for (int frame = 0; frame < 3; frame++) {
+                    AdvanceSkeletonAnimation(node);
+                    UpdateSkinnedGeometry(node);
+                }
+            }
+            for (int joint = 0; joint < gLoadedSkeletons[0]->numJoints; joint++) {
+                Point3D where;
+                FindJointPosition(node, joint, &where);
             }
         }
     } catch (const std::exception&) {

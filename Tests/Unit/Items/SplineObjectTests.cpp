@@ -153,6 +153,27 @@ TEST_F(SplineObjects, ObjectsOutsideEveryWindowAreUnlinkedAndComeBackInRange)
     EXPECT_TRUE(obj->StatusFlags & NODEBIT_UNLINKED);
 }
 
+// A spline point from the file only has to be finite: far beyond the map, its grid cell does not fit an int.
+TEST_F(SplineObjects, AnObjectOnASplinePointFarOffTheMapIsOutOfRangeWithoutReadingTheGrid)
+{
+    PlayfieldDescription p = FlatPlayfield(8, 8);
+    PlayfieldSpline spline = StraightSpline(10);
+    spline.points[5] = {3.0e30f, 300.0f};
+    spline.points[6] = {300.0f, 3.0e30f};
+    spline.points[7] = {3.0e38f, 3.0e38f}; // infinite once scaled to world units
+    p.splines.push_back(spline);
+    LoadItems(p);
+    PrimeSplines();
+    ObjNode* obj = NodeOnSpline(0.0f);
+    ViewFrom(gSplines[0].points[0].x, gSplines[0].points[0].z);
+    for (int point : {5, 6, 7}) {
+        obj->SplinePos = (float(point) + 0.01f) / 10.0f;
+        SetPositionFromSpline(obj);
+        EXPECT_FALSE(IsSplineObjectInRange(obj)) << "point " << point;
+        EXPECT_TRUE(obj->StatusFlags & NODEBIT_UNLINKED) << "point " << point;
+    }
+}
+
 TEST_F(SplineObjects, DetachedObjectIsLinkedAndMovedByItsOwnRoutine)
 {
     LoadSpline(10);

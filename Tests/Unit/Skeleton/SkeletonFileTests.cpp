@@ -262,3 +262,22 @@ TEST_F(SkeletonTest, CountsAndLinksThatDisagreeWithTheFileAreRefused)
         TQ3D_DisposeAllContainers();
     }
 }
+
+// The walk up from joint 1 goes through joint 2: its parent must have been checked before, not after.
+TEST_F(SkeletonTest, ABadParentOnALaterJointIsRefusedBeforeAnEarlierJointsWalkReadsIt)
+{
+    Write(ThreeJointsWithSecondOnTop(0));
+    LoadASkeleton(SKELETON_TYPE_RAPTOR);
+    ASSERT_NE(gLoadedSkeletons[SKELETON_TYPE_RAPTOR], nullptr) << "the chain 0 - 2 - 1 is a tree";
+    FreeAllSkeletonFiles(-1);
+    TQ3D_DisposeAllContainers();
+
+    for (int32_t parent : {1000000, -7}) {
+        Write(ThreeJointsWithSecondOnTop(parent));
+        EXPECT_EQ(LoadFatal(), "CreateSkeletonFromBones: joint 2 has parent " + std::to_string(parent) +
+                                   ", but there are 3 joints (in raptor.skeleton)");
+        EXPECT_EQ(gLoadedSkeletons[SKELETON_TYPE_RAPTOR], nullptr);
+        FreeAllSkeletonFiles(-1);
+        TQ3D_DisposeAllContainers();
+    }
+}

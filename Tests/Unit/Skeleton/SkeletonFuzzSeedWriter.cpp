@@ -9,7 +9,7 @@
 namespace {
 
 // The fuzz input: a big-endian length of the companion file, the companion file, the model file.
-void WriteSeed(const char* name, TestSkeleton t)
+void WriteSeed(const char* name, TestSkeleton t, const char* folderName = "Seeds")
 {
     t.skeleton.modelFileName = "fuzz.tq3d";
     std::vector<uint8_t> fork = BuildSkeletonResourceFork(t.skeleton, t.model).BuildAppleDouble();
@@ -18,7 +18,8 @@ void WriteSeed(const char* name, TestSkeleton t)
                                  uint8_t(fork.size() >> 8), uint8_t(fork.size())};
     seed.insert(seed.end(), fork.begin(), fork.end());
     seed.insert(seed.end(), model.begin(), model.end());
-    std::filesystem::path folder = std::filesystem::path(QUORVEL_SOURCE_DIR) / "Tests/Fuzz/Seeds/Skeleton";
+    std::filesystem::path folder =
+        std::filesystem::path(QUORVEL_SOURCE_DIR) / "Tests/Fuzz" / folderName / "Skeleton";
     std::filesystem::create_directories(folder);
     std::ofstream(folder / name, std::ios::binary)
         .write((const char*)seed.data(), std::streamsize(seed.size()));
@@ -41,4 +42,10 @@ TEST(FuzzSeeds, DISABLED_WriteSkeletonSeeds)
     t.skeleton.animations.push_back(t.skeleton.animations[0]);
     t.skeleton.animations[1].events = {{8, ANIMEVENT_TYPE_STOP, 0}};
     WriteSeed("events-and-easing.bin", t);
+
+    WriteSeed("three-joints-second-on-top.bin", ThreeJointsWithSecondOnTop(0));
+
+    // Once read far outside the joints while walking up from joint 1.
+    WriteSeed("later-joint-parent-1000000.bin", ThreeJointsWithSecondOnTop(1000000), "Regressions");
+    WriteSeed("later-joint-parent-minus-7.bin", ThreeJointsWithSecondOnTop(-7), "Regressions");
 }

@@ -69,6 +69,17 @@ struct TestSkeleton
     }
 };
 
+// Three joints in a chain from the root: 0, then 2, then 1 (joint 1 hangs from joint 2), with joint 2's
+// parent given. The check of joint 1's chain reaches joint 2's parent before joint 2 itself is checked.
+inline TestSkeleton ThreeJointsWithSecondOnTop(int32_t parentOfJoint2)
+{
+    TestSkeleton t;
+    t.skeleton.joints = {
+        {-1, "root", {0, 0, 0}}, {2, "hand", {0, 10, 0}}, {parentOfJoint2, "arm", {0, 5, 0}}};
+    t.skeleton.animations[0].keyframes.push_back({Key(0, {0, 5, 0})});
+    return t;
+}
+
 class SkeletonTest : public ::testing::Test
 {
 protected:

@@ -69,4 +69,11 @@ TEST(FuzzSeeds, DISABLED_WritePlayfieldSeeds)
         }
     }
     WriteSeed("jpeg-huffman-table-over-256-codes.bin", jpeg, "Regressions");
+
+    // Finite, but so far off the map that an object on them once read far outside the supertile grid.
+    PlayfieldDescription far = FlatPlayfield(1, 1);
+    PlayfieldSpline offMap;
+    offMap.points = {{10, 10}, {3.0e30f, 20}, {30, 3.0e38f}, {40, 40}};
+    far.splines.push_back(offMap);
+    WriteSeed("spline-points-far-off-the-map.bin", far, "Regressions");
 }
