@@ -80,7 +80,7 @@ static void BM_AimRay(benchmark::State& state)
     StartLevelOne();
     for (auto _ : state) {
         UpdateWeaponAim(0);
-        benchmark::DoNotOptimize(gPlayers[0].aimTarget);
+        benchmark::DoNotOptimize(gPlayers[0].aimTarget.node);
     }
     EndLevelOne();
 }

@@ -90,8 +90,8 @@ static void RetreatFromDustDevil(int player)
 {
     PlayerRecord& record = gPlayers[player];
     Point3D& from = record.cameraFrom;
-    ObjNode* devil = record.dustDevil;
-    if (devil && devil->CType != INVALID_NODE_FLAG) {
+    ObjNode* devil = NodeFromRef(record.dustDevil);
+    if (devil) {
         Vector3D away;
         Normalize3XYZ(from.x - devil->Position.x, 0, from.z - devil->Position.z, &away);
         from.x += away.x * 600 * gFrameSeconds;

@@ -199,7 +199,7 @@ static void CatchPlayer(ObjNode* devil, int player)
     record.jetOn = false;
     StopEffectChannelIfPlaying(&node->LoopChannel, EFFECT_JETPACKHUM);
     MorphToSkeletonAnim(node->Skeleton, PLAYER_ANIM_SPIN, 3);
-    record.dustDevil = devil;
+    record.dustDevil = RefToNode(devil);
     record.dustDevilTimer = 4;
     record.spinSpeed = 0;
     record.spinAngle =

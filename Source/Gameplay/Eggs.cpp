@@ -17,6 +17,7 @@
 #include "Interface/Infobar.h"
 #include "Objects/Collision.h"
 #include "Objects/DisplayGroups.h"
+#include "Objects/NodeRef.h"
 #include "Objects/Shadows.h"
 #include "Skeleton/Skeleton.h"
 #include "Sound/GameSound.h"
@@ -55,12 +56,11 @@ static constexpr uint32_t kEggCollideMask = 0x3040; // terrain, fences and solid
 
 struct EggState
 {
-    ObjNode* wormhole;      // the wormhole swallowing it
-    uint32_t wormholeStamp; // that wormhole's Stamp
-    int32_t jointIndex;     // the tunnel joint it flies to
-    bool wasCarried;        // picked up at least once since it was last home
-    float pickupDelay;      // seconds before a player may take it again
-    float returnTimer;      // seconds since the pickup, counted down from 15
+    NodeRef wormhole;   // the wormhole swallowing it
+    int32_t jointIndex; // the tunnel joint it flies to
+    bool wasCarried;    // picked up at least once since it was last home
+    float pickupDelay;  // seconds before a player may take it again
+    float returnTimer;  // seconds since the pickup, counted down from 15
 };
 static_assert(sizeof(EggState) <= sizeof(ObjNode::GeneralBlock), "EggState must fit the GeneralBlock");
 
@@ -335,8 +335,7 @@ static void MoveCarriedEgg(ObjNode* egg)
     if (wormhole) {
         LeaveNest(egg);
         EggState* state = EggStateOf(egg);
-        state->wormhole = wormhole;
-        state->wormholeStamp = wormhole->Stamp;
+        state->wormhole = RefToNode(wormhole);
         state->jointIndex = 0;
         egg->Velocity = {0, 0, 0};
         egg->Speed = record.objNode->Speed;
@@ -444,8 +443,8 @@ static void MoveEggIntoWormhole(ObjNode* egg)
 {
     float dt = gFrameSeconds;
     EggState* state = EggStateOf(egg);
-    ObjNode* wormhole = state->wormhole;
-    if (!wormhole || wormhole->Stamp != state->wormholeStamp || !wormhole->Skeleton) {
+    ObjNode* wormhole = NodeFromRef(state->wormhole);
+    if (!wormhole || !wormhole->Skeleton) {
         DeliverEgg(egg); // the tunnel is gone; the egg was already taken
         return;
     }

@@ -10,6 +10,7 @@
 #include "3D/Math3D.h"
 #include "Gameplay/Effects.h"
 #include "Gameplay/PlayerStock.h"
+#include "Objects/NodeRef.h"
 #include "Objects/ObjNode.h"
 #include "Terrain/Terrain.h"
 
@@ -89,8 +90,7 @@ struct PlayerRecord
     ObjNode* shieldObj;  // the bubble while it exists
 
     Point3D aimPoints[2];
-    ObjNode* aimTarget;
-    uint32_t aimTargetStamp;
+    NodeRef aimTarget; // what the aim ray found this frame
 
     // Race progress.
     int16_t lap;
@@ -104,7 +104,7 @@ struct PlayerRecord
     float groundRumbleTimer;
 
     // The dust devil holding the player (anim 11).
-    ObjNode* dustDevil;
+    NodeRef dustDevil;
     float dustDevilTimer; // seconds left in its grip; then the time since release
     float spinRadius, spinAngle, spinSpeed;
     bool spinReleased;

@@ -569,8 +569,8 @@ static void SpinHandler(ObjNode* node, int player)
 {
     PlayerRecord& record = gPlayers[player];
     float dt = gFrameSeconds;
-    ObjNode* devil = record.dustDevil;
-    bool devilAlive = devil && devil->CType != INVALID_NODE_FLAG;
+    ObjNode* devil = NodeFromRef(record.dustDevil); // null once the devil has gone
+    bool devilAlive = devil != nullptr;
 
     if (record.dustDevilTimer > 0 && devilAlive) {
         record.dustDevilTimer -= dt;

@@ -255,7 +255,7 @@ static void ResetLevelFields(int player)
     record.wrongWay = false;
     record.raceFinished = false;
     record.groundRumbleTimer = 0;
-    record.dustDevil = nullptr;
+    record.dustDevil = {};
     record.spinReleased = false;
     record.steer = 0;
     record.pitch = 0;

@@ -284,12 +284,6 @@ static void ExplodeMissile(const Point3D* where)
     PlayEffectAtRate(EFFECT_TURRETEXPLOSION, where, kNormalRate * 3 / 2, 0.7f);
 }
 
-static bool IsLockStillGood(const ShotState* state)
-{
-    return state->locked && state->lockTarget && state->lockTarget->Stamp == state->lockStamp &&
-           state->lockTarget->CType != INVALID_NODE_FLAG;
-}
-
 // The nearest world node that can be aimed at within 30 degrees of the missile's heading.
 static void SearchForLock(ObjNode* missile, ShotState* state)
 {
@@ -313,8 +307,7 @@ static void SearchForLock(ObjNode* missile, ShotState* state)
     }
     if (best) {
         state->locked = true;
-        state->lockTarget = best;
-        state->lockStamp = best->Stamp;
+        state->lockTarget = RefToNode(best);
     }
 }
 
@@ -326,12 +319,12 @@ static void MoveMissile(ObjNode* missile)
     ShotState* state = ShotStateOf(missile);
     BeginNodeUpdate(missile);
 
-    // 1. Home on the locked target's homing point; a changed stamp breaks the lock.
-    if (state->locked && !IsLockStillGood(state))
-        state->locked = false;
-    if (state->locked) {
+    // 1. Home on the locked target's homing point; a deleted or reused target breaks the lock.
+    ObjNode* target = state->locked ? NodeFromRef(state->lockTarget) : nullptr;
+    state->locked = target != nullptr;
+    if (target) {
         Point3D goal;
-        TransformPoint(&state->lockTarget->HomingOffset, &state->lockTarget->Transform, &goal);
+        TransformPoint(&target->HomingOffset, &target->Transform, &goal);
         Vector3D toGoal;
         Normalize3XYZ(goal.x - gWorkPos.x, goal.y - gWorkPos.y, goal.z - gWorkPos.z, &toGoal);
         Vector3D turned;
@@ -386,11 +379,9 @@ ObjNode* FireMissile(int player, const Point3D* muzzle, const Vector3D* aim)
     AddShotSparkle(missile, GLINT_ALL_DIRECTIONS | GLINT_OWNER_SPACE | GLINT_FLICKER, {0, 0, 50}, 100);
 
     ShotState* state = ShotStateOf(missile);
-    ObjNode* target = record.aimTarget;
-    if (target && target->Stamp == record.aimTargetStamp && target->CType != INVALID_NODE_FLAG) {
+    if (NodeFromRef(record.aimTarget)) {
         state->locked = true;
-        state->lockTarget = target;
-        state->lockStamp = target->Stamp;
+        state->lockTarget = record.aimTarget;
     }
     PlayEffectAtRate(EFFECT_LAUNCHMISSILE, muzzle, kNormalRate, 0.8f);
     RumbleForEffect(EFFECT_LAUNCHMISSILE, player);

@@ -3,13 +3,13 @@
 #pragma once
 
 #include "Gameplay/Effects.h"
+#include "Objects/NodeRef.h"
 #include "Objects/ObjNode.h"
 
 struct ShotState
 {
     EffectEmitter trail; // exhaust, flare glow or bomb smoke
-    ObjNode* lockTarget; // a missile's target while locked
-    uint32_t lockStamp;  // the target's Stamp when the lock was taken
+    NodeRef lockTarget;  // a missile's target while locked
     bool locked;         // a missile homes on lockTarget
     int16_t ringGroup;   // a scream's particle group, -1 none
     uint32_t ringStamp;  // that group's stamp

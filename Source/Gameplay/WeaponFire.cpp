@@ -215,8 +215,7 @@ void UpdateWeaponAim(int player)
     uint32_t statusMask = kAimStatusMask | (NODEBIT_CULLED_PANE0 << player);
     ObjNode* target =
         OGL_DoRayCollision(&ray, statusMask, OtherPlayerBit(player) | CTYPE_AIMABLE, &hitPoint, &hitNormal);
-    record.aimTarget = target;
-    record.aimTargetStamp = target ? target->Stamp : 0;
+    record.aimTarget = RefToNode(target);
 
     // 2. The reticle points ahead; nearer with stereo so the eyes can fuse them.
     bool stereo = gPrefs.stereoMode != 0;

@@ -3,10 +3,16 @@
 // Nodes come from a static pool so that play does not allocate; when the pool is exhausted the heap takes
 // over, so creation never fails. Every node starts as a copy of the template node, which holds the
 // defaults that are not zero.
+//
+// A purged heap node is kept for the next node that overflows the pool instead of being freed, like a
+// pool entry: node memory then stays node memory until the pool is reset, so a pointer kept across
+// frames can always be checked against its Stamp (NodeFromRef), wherever the node lived.
 #include <cstring>
+#include <vector>
 
 #include "Core/Memory.h"
 #include "Core/Random.h"
+#include "Objects/NodeRef.h"
 #include "Objects/ObjectsLocal.h"
 
 ObjNode* gObjectListHead = nullptr;
@@ -19,6 +25,16 @@ static ObjNode gTemplateNode;
 
 // No pool entry below this index is free, so the search for the first free entry can start here.
 static int gFirstMaybeFreeIndex = 0;
+
+// Purged heap nodes waiting to be handed out again; freed only when the pool is reset.
+static std::vector<ObjNode*> gSpareHeapNodes;
+
+static void FreeSpareHeapNodes()
+{
+    for (ObjNode* node : gSpareHeapNodes)
+        SafeDisposePtr(node);
+    gSpareHeapNodes.clear();
+}
 
 static void BuildTemplateNode()
 {
@@ -46,6 +62,7 @@ void InitObjectManager()
 void InitObjectPool()
 {
     ForgetDeletedNodes();
+    FreeSpareHeapNodes();
     for (ObjNode& entry : gNodePool)
         entry.PoolInUse = 0;
     gFirstMaybeFreeIndex = 0;
@@ -55,7 +72,7 @@ void InitObjectPool()
     gLiveNodeCount = 0;
 }
 
-// The first free pool entry, or a fresh heap node when all are taken.
+// The first free pool entry, else a spare heap node, else a fresh one.
 static ObjNode* AllocateNode(int16_t* poolIndex)
 {
     for (int i = gFirstMaybeFreeIndex; i < OBJ_POOL_SIZE; i++) {
@@ -67,18 +84,37 @@ static ObjNode* AllocateNode(int16_t* poolIndex)
     }
     gFirstMaybeFreeIndex = OBJ_POOL_SIZE;
     *poolIndex = -1;
+    if (!gSpareHeapNodes.empty()) {
+        ObjNode* node = gSpareHeapNodes.back();
+        gSpareHeapNodes.pop_back();
+        return node;
+    }
     return static_cast<ObjNode*>(AllocPtrClear(sizeof(ObjNode)));
 }
 
 void FreeNodeMemory(ObjNode* node)
 {
     if (node->PoolIndex < 0) {
-        SafeDisposePtr(node);
+        gSpareHeapNodes.push_back(node);
         return;
     }
     node->PoolInUse = 0;
     if (node->PoolIndex < gFirstMaybeFreeIndex)
         gFirstMaybeFreeIndex = node->PoolIndex;
+}
+
+NodeRef RefToNode(ObjNode* node)
+{
+    return {node, node ? node->Stamp : 0u};
+}
+
+ObjNode* NodeFromRef(const NodeRef& ref)
+{
+    // A deleted node's Stamp is 0 and a reused record gets a new one; the memory read here is always a
+    // node's (see the top of this file).
+    if (!ref.node || ref.stamp == 0 || ref.node->Stamp != ref.stamp)
+        return nullptr;
+    return ref.node;
 }
 
 // A component of exactly 0 would make the transform singular.

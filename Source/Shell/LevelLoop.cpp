@@ -119,14 +119,18 @@ bool PlayLevelFrame()
     PollInput();
     if (gPaused) {
         RunPausedFrame();
-        return true;
+        // The end of the level waits for the menu to close, and is taken up in the frame it closes.
+        return gPaused || !IsLevelOver();
     }
     RunLevelFrame();
-    if (gTimeDemoMode) {
+    if (gTimeDemoMode)
         RecordTimeDemoFrame();
-        if (IsTimeDemoFrameLimitReached(gLevelFrames))
-            return false;
-    }
+    // The pause menu does not block: it runs in the frames that follow. A level ended under it would
+    // leave it open, the game paused, and the next menu unable to start.
+    if (gPaused)
+        return true;
+    if (gTimeDemoMode && IsTimeDemoFrameLimitReached(gLevelFrames))
+        return false;
     return !IsLevelOver();
 }
 

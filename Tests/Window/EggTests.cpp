@@ -4,6 +4,7 @@
 #include "Gameplay/Eggs.h"
 #include "Skeleton/Skeleton.h"
 #include "Support/AlertCapture.h"
+#include "Support/FullNodePool.h"
 #include "WeaponEggFixture.h"
 
 #include <algorithm>
@@ -139,6 +140,34 @@ TEST_F(EggTest, AnEggIsDeliveredOnlyFromTheWormholesOpenSide)
     uint8_t before = gEggsDelivered[2];
     EXPECT_TRUE(PlayUntilDelivered(2, before + 1));
     EXPECT_FALSE(gAllEggsDelivered) << "the level's other eggs are still out";
+}
+
+// An egg in the tunnel keeps its wormhole across frames; a wormhole on the heap (the pool full) is
+// freed soon after it is deleted, and the egg may not look at it then.
+TEST_F(EggTest, AnEggWhoseWormholeIsDeletedOnTheWayDownIsDeliveredWithoutReadingIt)
+{
+    StartAdventure();
+    TakeEveryPoolEntry();
+    ObjNode* wormhole = MakeWormhole(AheadOfPlayer(4000).x, AheadOfPlayer(4000).z, 0);
+    ASSERT_NE(wormhole, nullptr);
+    ASSERT_EQ(wormhole->PoolIndex, -1) << "the wormhole should live on the heap";
+    ObjNode* egg = MakeEgg(2, AheadOfPlayer(300).x, AheadOfPlayer(300).z);
+    ASSERT_NE(egg, nullptr);
+    GiveEgg(0, egg);
+    ASSERT_EQ(gPlayers[0].carriedEgg, egg);
+    PlaceAtWormhole(0, wormhole, -800);
+    Play(1);
+    ASSERT_EQ(gPlayers[0].carriedEgg, nullptr) << "swallowed";
+
+    ScopedAlertCapture alerts;
+    uint8_t before = gEggsDelivered[2];
+    // Gone after the egg's move in this frame, freed at the frame's end, looked for in the next.
+    egg->StatusFlags |= NODEBIT_FROZEN;
+    DisposeObject(wormhole);
+    Play(1);
+    egg->StatusFlags &= ~NODEBIT_FROZEN;
+    EXPECT_TRUE(PlayUntilDelivered(2, before + 1, 10)) << "the egg counts as taken";
+    EXPECT_TRUE(alerts.Alerts().empty());
 }
 
 TEST_F(EggTest, AHurtPlayerDropsItsEggExceptInEasyMode)

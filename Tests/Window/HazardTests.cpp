@@ -7,6 +7,7 @@
 #include "Gameplay/Items.h"
 #include "Skeleton/Skeleton.h"
 #include "Support/AlertCapture.h"
+#include "Support/FullNodePool.h"
 #include "Terrain/SplineObjects.h"
 
 #include <algorithm>
@@ -446,12 +447,33 @@ TEST_F(HazardTest, ADustDevilCatchesAPlayerOverItAndSpinsItRound)
     FlyFrom({devil->Position.x + 100, devil->Position.y + 600, devil->Position.z}, 900);
     Play(2);
     EXPECT_EQ(player->Skeleton->animNum, PLAYER_ANIM_SPIN);
-    EXPECT_EQ(gPlayers[0].dustDevil, devil);
+    EXPECT_EQ(NodeFromRef(gPlayers[0].dustDevil), devil);
     EXPECT_GT(gPlayers[0].dustDevilTimer, 3.9f);
 
     Play(60);
     float dx = player->Position.x - devil->Position.x, dz = player->Position.z - devil->Position.z;
     EXPECT_NEAR(std::sqrt(dx * dx + dz * dz), gPlayers[0].spinRadius, 5) << "round the funnel";
+}
+
+// The caught player and its camera keep the devil across frames; a devil on the heap (the pool full)
+// is freed soon after it is deleted, and neither may look at it then.
+TEST_F(HazardTest, ADevilDeletedWhileItHoldsAPlayerIsNeverReadAgain)
+{
+    StartLevel(1);
+    TakeEveryPoolEntry();
+    Point3D at = AheadOfPlayer(300);
+    ObjNode* devil = MakeDustDevil(at.x, at.z);
+    ASSERT_NE(devil, nullptr);
+    ASSERT_EQ(devil->PoolIndex, -1) << "the devil should live on the heap";
+    FlyFrom({devil->Position.x + 100, devil->Position.y + 600, devil->Position.z}, 900);
+    Play(2);
+    ASSERT_EQ(gPlayers[0].objNode->Skeleton->animNum, PLAYER_ANIM_SPIN);
+
+    ScopedAlertCapture alerts;
+    DisposeObject(devil);
+    Play(30);
+    EXPECT_TRUE(gPlayers[0].spinReleased) << "let go when the devil went";
+    EXPECT_TRUE(alerts.Alerts().empty());
 }
 
 TEST_F(HazardTest, TwentyDustDevilsFillTheTableSilently)

@@ -162,6 +162,35 @@ TEST_F(LevelCycleTest, PauseFreezesLevelTimeAndOnlyPauseScreenNodesMove)
     HarnessEndLevel();
 }
 
+// The end timer runs out in the very frame the pause need is pressed. The pause menu does not block,
+// so a level ended in that frame left it open and the game paused, and the next menu could not start.
+TEST_F(LevelCycleTest, ALevelEndingInTheFrameThatPausesWaitsForThePauseMenuToClose)
+{
+    gFixedFrameSeconds = 1.0f / 60;
+    HarnessStartLevel(5, kPlayMode_Battle, 2, 1);
+    HarnessPlayFrames(3, nullptr, nullptr);
+    BeginLevelEnd(0.5f / 60); // runs out in the next frame
+
+    PushKey(SDL_SCANCODE_ESCAPE, true);
+    EXPECT_TRUE(PlayLevelFrame()) << "the level ended under the open pause menu";
+    PushKey(SDL_SCANCODE_ESCAPE, false);
+    ASSERT_TRUE(gPaused);
+    bool goesOn = true;
+    for (int i = 0; i < 200 && goesOn && GetMenuState() != kMenuState_Ready; i++)
+        goesOn = PlayLevelFrame();
+    EXPECT_TRUE(goesOn) << "the level ended while paused";
+
+    // Closing the menu ends the level in the same frame.
+    for (int frame = 0; frame < 20 && goesOn && gPaused; frame++) {
+        PushKey(SDL_SCANCODE_ESCAPE, frame == 0);
+        goesOn = PlayLevelFrame();
+    }
+    EXPECT_FALSE(gPaused);
+    EXPECT_FALSE(goesOn) << "the level went on after its end";
+    HarnessEndLevel();
+    gFixedFrameSeconds = 0;
+}
+
 TEST_F(LevelCycleTest, LevelEndsWhenItsEndTimerRunsOutAndASecondEndDoesNotRestartIt)
 {
     HarnessStartLevel(5, kPlayMode_Battle, 2, 1);

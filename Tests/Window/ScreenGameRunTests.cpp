@@ -195,6 +195,54 @@ TEST_F(ScreenGameRunTest, AnAdventureFromTheSplashThroughLevelOneAndTheSavePromp
     EXPECT_LT(LookAt(folder.Path() / "splash.png").litShare, 0.2f) << "the splash is text on black";
 }
 
+// The pause need pressed in the very frame the last life is lost. The pause menu does not block, so a
+// level that ended in that frame left it open and the game paused: the main menu that follows then
+// stopped the game on its "gNav == NULL" assertion.
+TEST_F(ScreenGameRunTest, PausingInTheFrameTheLastLifeIsLostLeavesNoMenuBehindTheLevel)
+{
+    // Level 1 alone, diving into the ground life after life, to find the frame it is lost in.
+    std::ofstream(folder.Path() / "dive.txt", std::ios::binary) << "0 up 1\n";
+    const int frameLimit = 2000;
+    GameRun alone = RunGame(folder.Path(),
+                            {"--level", "level1", "--script", "dive.txt", "--step", "0.05", "--frames",
+                             std::to_string(frameLimit), "--trace", "trace.csv"},
+                            900);
+    ASSERT_EQ(alone.exitCode, 0) << alone.err;
+    std::istringstream rows(ReadWholeFile(folder.Path() / "trace.csv"));
+    std::string row, last;
+    std::getline(rows, row); // the header
+    while (std::getline(rows, row))
+        last = row;
+    const int lostAt = std::stoi(last);
+    ASSERT_LT(lostAt, frameLimit - 1) << "the level was not lost: " << last;
+
+    // The whole game: a new adventure, the same dive, pause pressed in that frame; once the menu is
+    // up, it is closed with the back need.
+    const int pauseAt = kLevelOneStart + lostAt;
+    std::string script = "20 menu-confirm 1\n22 menu-confirm 0\n"
+                         "50 menu-confirm 1\n52 menu-confirm 0\n"
+                         "110 menu-confirm 1\n112 menu-confirm 0\n"
+                         "140 menu-confirm 1\n142 menu-confirm 0\n";
+    script += ShiftedScript((folder.Path() / "dive.txt").c_str(), kLevelOneStart);
+    script += std::to_string(pauseAt) + " pause 1\n" + std::to_string(pauseAt + 2) + " pause 0\n";
+    script +=
+        std::to_string(pauseAt + 60) + " menu-back 1\n" + std::to_string(pauseAt + 62) + " menu-back 0\n";
+    WriteScript(script);
+    GameRun run = RunGame(
+        folder.Path(),
+        {"--game", "--script", "play.txt", "--step", "0.05", "--frames", std::to_string(pauseAt + 200)}, 900);
+    EXPECT_EQ(run.out.find("gNav == NULL"), std::string::npos) << run.out;
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::string missing;
+    EXPECT_TRUE(
+        InOrder(run.out,
+                {"Main menu shown", "Level 1 starts at script frame " + std::to_string(kLevelOneStart),
+                 "Main menu shown"},
+                &missing))
+        << "missing or out of order: " << missing << "\n"
+        << run.out;
+}
+
 TEST_F(ScreenGameRunTest, ATwoPlayerRaceThroughTheControllerCheck)
 {
     // No gamepads under Xvfb: the cheat keys let the players through the check. The race's panes are

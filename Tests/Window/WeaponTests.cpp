@@ -3,6 +3,8 @@
 
 #include "Gameplay/Effects.h"
 #include "Gameplay/Weapons.h"
+#include "Support/AlertCapture.h"
+#include "Support/FullNodePool.h"
 #include "WeaponEggFixture.h"
 
 namespace {
@@ -33,6 +35,14 @@ protected:
                 (node->CType == CTYPE_SHOT || slot == BLAST_RING_SLOT))
                 count++;
         return count;
+    }
+
+    static ObjNode* FindMissile()
+    {
+        for (ObjNode* node = gObjectListHead; node; node = node->NextInList)
+            if (node->Slot == MISSILE_SLOT && node->CType == CTYPE_SHOT && node->Variant == WEAPON_MISSILE)
+                return node;
+        return nullptr;
     }
 
     static void HoldFire(bool down) { SetScriptedNeedValue(0, kNeedFire, down ? 1.0f : 0.0f); }
@@ -229,7 +239,7 @@ TEST_F(WeaponTest, AMissileWithoutAnAimTargetLocksOnWithinThirtyDegrees)
     // 20 degrees off the aim line: the aim ray misses it, a straight missile would too.
     ObjNode* target = MakeTarget(AheadOfPlayer(1400, 1400 * std::tan(0.35f)), 6);
     UpdateWeaponAim(0);
-    ASSERT_NE(gPlayers[0].aimTarget, target);
+    ASSERT_NE(NodeFromRef(gPlayers[0].aimTarget), target);
     HoldFire(true);
     Play(1);
     HoldFire(false);
@@ -241,13 +251,54 @@ TEST_F(WeaponTest, AMissileWithoutAnAimTargetLocksOnWithinThirtyDegrees)
     EXPECT_NEAR(gTargetDamage[0], 0.8f, 1e-4f);
 }
 
+// A missile keeps its lock and the player its aim target across frames; a target on the heap (the pool
+// full) is freed soon after it is deleted, and neither may look at it then.
+TEST_F(WeaponTest, ATargetDeletedWhileAimedAtOrLockedOnIsNeverReadAgain)
+{
+    StartArmed(WEAPON_MISSILE);
+    ClearSceneryAround();
+    TakeEveryPoolEntry();
+    ObjNode* target = MakeTarget(AheadOfPlayer(3000));
+    ASSERT_EQ(target->PoolIndex, -1) << "the target should live on the heap";
+    ScopedAlertCapture alerts;
+
+    // A missile locked on, then the target gone.
+    UpdateWeaponAim(0);
+    HoldFire(true);
+    Play(1);
+    HoldFire(false);
+    ObjNode* missile = FindMissile();
+    ASSERT_NE(missile, nullptr);
+    // Gone after the missile's move in this frame, freed at the frame's end, looked for in the next.
+    missile->StatusFlags |= NODEBIT_FROZEN;
+    DisposeObject(target);
+    Play(1);
+    missile->StatusFlags &= ~NODEBIT_FROZEN;
+    Play(20);
+
+    // The aim target gone before the next shot, with no aiming in between (the player's routine
+    // would aim afresh).
+    ObjNode* player = gPlayers[0].objNode;
+    target = MakeTarget(AheadOfPlayer(3000));
+    UpdateWeaponAim(0);
+    player->StatusFlags |= NODEBIT_FROZEN;
+    DisposeObject(target);
+    Play(1);
+    Vector3D aim = player->MotionDir;
+    ASSERT_NE(FireMissile(0, &player->Position, &aim), nullptr);
+    player->StatusFlags &= ~NODEBIT_FROZEN;
+    Play(20);
+    EXPECT_TRUE(gTargetDamage.empty()) << "nothing left to hit";
+    EXPECT_TRUE(alerts.Alerts().empty());
+}
+
 TEST_F(WeaponTest, TheAimRayFindsTheTargetAheadAndPlacesTheReticle)
 {
     StartArmed(WEAPON_MISSILE);
     ObjNode* target = MakeTarget(AheadOfPlayer(2000));
     UpdateWeaponAim(0);
-    EXPECT_EQ(gPlayers[0].aimTarget, target);
-    EXPECT_EQ(gPlayers[0].aimTargetStamp, target->Stamp);
+    EXPECT_EQ(gPlayers[0].aimTarget.node, target);
+    EXPECT_EQ(gPlayers[0].aimTarget.stamp, target->Stamp);
     const Point3D& p = gPlayers[0].objNode->Position;
     EXPECT_NEAR(Distance3D(&gPlayers[0].aimPoints[0], &p), 1000, 1);
     EXPECT_NEAR(Distance3D(&gPlayers[0].aimPoints[1], &p), 6000, 1);

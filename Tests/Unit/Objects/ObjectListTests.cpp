@@ -1,5 +1,6 @@
 #include "Core/Memory.h"
 #include "ObjectTestSupport.h"
+#include "Objects/NodeRef.h"
 #include "Support/AlertCapture.h"
 
 #include <string>
@@ -93,7 +94,7 @@ TEST_F(ObjectList, NewNodeStartsFromTheTemplateAndTheDefinition)
     EXPECT_EQ(node->VertexArrayPool, 3);
 }
 
-TEST_F(ObjectList, FullPoolFallsBackToTheHeapAndThePurgeFreesIt)
+TEST_F(ObjectList, FullPoolFallsBackToTheHeapAndThePurgeKeepsTheNodeForTheNextOverflow)
 {
     for (int i = 0; i < OBJ_POOL_SIZE; i++)
         MakeNode(1);
@@ -103,13 +104,47 @@ TEST_F(ObjectList, FullPoolFallsBackToTheHeapAndThePurgeFreesIt)
     EXPECT_EQ(gLiveBlockCount, blocks + 1);
     EXPECT_EQ(gPeakNodeCount >= OBJ_POOL_SIZE + 1, true);
 
-    // Deleted but held until the end of the move pass.
+    // Deleted but held until the end of the move pass, then kept as node memory, not freed.
     DisposeObject(heapNode);
-    EXPECT_EQ(gLiveBlockCount, blocks + 1);
     EXPECT_EQ(gLiveNodeCount, OBJ_POOL_SIZE + 1);
     MoveObjects();
-    EXPECT_EQ(gLiveBlockCount, blocks);
     EXPECT_EQ(gLiveNodeCount, OBJ_POOL_SIZE);
+    EXPECT_EQ(gLiveBlockCount, blocks + 1);
+    EXPECT_EQ(MakeNode(1), heapNode) << "the next overflow takes the kept node";
+    EXPECT_EQ(gLiveBlockCount, blocks + 1);
+
+    // A fresh pool gives the kept memory back.
+    DisposeObject(heapNode);
+    MoveObjects();
+    InitObjectPool();
+    EXPECT_EQ(gLiveBlockCount, blocks);
+}
+
+TEST_F(ObjectList, AKeptReferenceFindsItsNodeGoneOnceDeletedEvenWhenTheMemoryIsReused)
+{
+    for (int i = 0; i < OBJ_POOL_SIZE - 1; i++)
+        MakeNode(1);
+    ObjNode* inPool = MakeNode(1);
+    ObjNode* onHeap = MakeNode(1);
+    ASSERT_EQ(inPool->PoolIndex, OBJ_POOL_SIZE - 1);
+    ASSERT_EQ(onHeap->PoolIndex, -1);
+    NodeRef poolRef = RefToNode(inPool), heapRef = RefToNode(onHeap);
+    EXPECT_EQ(NodeFromRef(poolRef), inPool);
+    EXPECT_EQ(NodeFromRef(heapRef), onHeap);
+    EXPECT_EQ(NodeFromRef(RefToNode(nullptr)), nullptr);
+
+    // Deleted: gone at once, while the memory is still held.
+    DisposeObject(inPool);
+    DisposeObject(onHeap);
+    EXPECT_EQ(NodeFromRef(poolRef), nullptr);
+    EXPECT_EQ(NodeFromRef(heapRef), nullptr);
+
+    // Purged and handed to new nodes: the same addresses, other nodes.
+    MoveObjects();
+    ASSERT_EQ(MakeNode(1), inPool);
+    ASSERT_EQ(MakeNode(1), onHeap);
+    EXPECT_EQ(NodeFromRef(poolRef), nullptr);
+    EXPECT_EQ(NodeFromRef(heapRef), nullptr);
 }
 
 TEST_F(ObjectList, PurgedPoolEntryIsReusedBeforeLaterOnes)
