@@ -75,6 +75,7 @@ void ApplyFullscreenPref(bool moveToPreferredDisplay)
         if (moveToPreferredDisplay)
             PlaceWindowOnChosenDisplay();
     }
+    FitWindowToReportedSize();
 }
 
 void ToggleFullscreen()
