@@ -260,5 +260,6 @@ TEST_F(ScreenGameRunTest, ATwoPlayerRaceThroughTheControllerCheck)
     PictureLook check = LookAt(folder.Path() / "controllercheck.png");
     EXPECT_GT(check.litShare, 0.9f) << "the check's grey screen";
     EXPECT_LT(check.brightness, 300) << "a dark grey, so its grey prompt shows";
-    EXPECT_GT(LookAt(folder.Path() / "race.png").litShare, 0.9f) << "the race's panes";
+    // The whole frame, its upper part too, where the flight passes under a dark canopy at this frame.
+    EXPECT_GT(LookAt(folder.Path() / "race.png").litShare, 0.8f) << "the race's panes";
 }
