@@ -109,6 +109,7 @@ void ApplyFullscreenPref(bool moveToPreferredDisplay)
         if (moveToPreferredDisplay)
             PlaceWindowOnChosenDisplay();
     }
+    FitWindowToReportedSize();
 }
 
 void ToggleFullscreen()

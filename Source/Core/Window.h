@@ -24,6 +24,10 @@ int GetPreferredDisplay();
 // moveToPreferredDisplay, first brings it onto the preferred display. Nothing with --small-window.
 void ApplyFullscreenPref(bool moveToPreferredDisplay);
 
+// Gives the window the size SDL reports for it where no window manager did (full screen on a bare X
+// server); nothing when the two already agree or the window system is not X11.
+void FitWindowToReportedSize();
+
 // Moves and resizes the window onto the preferred display, centred; nothing if already there.
 void PlaceWindowOnChosenDisplay();
 

@@ -157,6 +157,9 @@ void MovePlayer(ObjNode* node);         // the player's move routine
 void ChoosePlayerAnim(ObjNode* node);   // reach, bank or one of the level-flight animations
 int PlayerIndexOf(const ObjNode* node); // the player an object belongs to (its PaneIndex)
 
+// --- Drawing (PlayerDraw.cpp) ---
+void DrawPlayer(ObjNode* node); // the player's draw routine: the skin, and the jet's flames while it burns
+
 // --- Damage and death (PlayerDamage.cpp) ---
 // Returns true when the player is dead after the call.
 bool DamagePlayer(int player, float amount, int deathKind, const Point3D* where, bool flinch);

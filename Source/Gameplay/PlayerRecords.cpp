@@ -201,6 +201,7 @@ ObjNode* MakePlayer(int player, const PlayerStartType* start, float scale)
     def.statusFlags = gDistanceFadeBits | NODEBIT_CLAMP_UV | NODEBIT_ROT_XZY;
     def.slot = kPlayerSlot;
     def.moveProc = MovePlayer;
+    def.drawProc = DrawPlayer;
     def.rotationY = start->heading;
     def.scale = scale;
     ObjNode* node = MakeNewSkeletonBaseData(&def);

@@ -30,10 +30,7 @@ struct PictureLook
     float brightness = 0;
 };
 
-// Without a window manager the window may be smaller than the drawable the game was told of: the
-// frame then lies in the picture's lower-left part. `shownPart` keeps to the box of lit pixels
-// there (a picture of a lit scene), else the whole picture is judged.
-PictureLook LookAt(const std::filesystem::path& path, bool shownPart = false)
+PictureLook LookAt(const std::filesystem::path& path)
 {
     PictureLook look;
     std::string bytes = ReadWholeFile(path);
@@ -44,28 +41,13 @@ PictureLook LookAt(const std::filesystem::path& path, bool shownPart = false)
     if (!pixels)
         return look;
     look.loaded = true;
-    auto value = [&](int x, int y) {
-        const uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
-        return p[0] + p[1] + p[2];
-    };
-    int right = width, top = 0;
-    if (shownPart) {
-        right = 0;
-        top = height;
-        for (int y = 0; y < height; y++) {
-            for (int x = 0; x < width; x++) {
-                if (value(x, y) > 0) {
-                    right = std::max(right, x + 1);
-                    top = std::min(top, y);
-                }
-            }
-        }
-    }
     long lit = 0, sum = 0, count = 0;
-    for (int y = top; y < height; y++) {
-        for (int x = 0; x < right; x++) {
-            lit += value(x, y) > 30;
-            sum += value(x, y);
+    for (int y = 0; y < height; y++) {
+        for (int x = 0; x < width; x++) {
+            const uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            int value = p[0] + p[1] + p[2];
+            lit += value > 30;
+            sum += value;
             count++;
         }
     }
@@ -190,8 +172,8 @@ TEST_F(ScreenGameRunTest, AnAdventureFromTheSplashThroughLevelOneAndTheSavePromp
         ASSERT_TRUE(look.loaded) << shot;
         EXPECT_GT(look.litShare, 0.001f) << shot << " shows something";
     }
-    EXPECT_GT(LookAt(folder.Path() / "level1.png", true).litShare, 0.9f) << "the forest fills the screen";
-    EXPECT_GT(LookAt(folder.Path() / "level2.png", true).litShare, 0.9f) << "so does the desert";
+    EXPECT_GT(LookAt(folder.Path() / "level1.png").litShare, 0.9f) << "the forest fills the screen";
+    EXPECT_GT(LookAt(folder.Path() / "level2.png").litShare, 0.9f) << "so does the desert";
     EXPECT_LT(LookAt(folder.Path() / "splash.png").litShare, 0.2f) << "the splash is text on black";
 }
 
@@ -203,10 +185,10 @@ TEST_F(ScreenGameRunTest, PausingInTheFrameTheLastLifeIsLostLeavesNoMenuBehindTh
     // Level 1 alone, diving into the ground life after life, to find the frame it is lost in.
     std::ofstream(folder.Path() / "dive.txt", std::ios::binary) << "0 up 1\n";
     const int frameLimit = 2000;
-    GameRun alone = RunGame(folder.Path(),
-                            {"--level", "level1", "--script", "dive.txt", "--step", "0.05", "--frames",
-                             std::to_string(frameLimit), "--trace", "trace.csv"},
-                            900);
+    GameRun alone = RunGameProcess(folder.Path(),
+                                   {"--level", "level1", "--script", "dive.txt", "--step", "0.05", "--frames",
+                                    std::to_string(frameLimit), "--trace", "trace.csv"},
+                                   900);
     ASSERT_EQ(alone.exitCode, 0) << alone.err;
     std::istringstream rows(ReadWholeFile(folder.Path() / "trace.csv"));
     std::string row, last;
@@ -228,7 +210,7 @@ TEST_F(ScreenGameRunTest, PausingInTheFrameTheLastLifeIsLostLeavesNoMenuBehindTh
     script +=
         std::to_string(pauseAt + 60) + " menu-back 1\n" + std::to_string(pauseAt + 62) + " menu-back 0\n";
     WriteScript(script);
-    GameRun run = RunGame(
+    GameRun run = RunGameProcess(
         folder.Path(),
         {"--game", "--script", "play.txt", "--step", "0.05", "--frames", std::to_string(pauseAt + 200)}, 900);
     EXPECT_EQ(run.out.find("gNav == NULL"), std::string::npos) << run.out;
@@ -266,8 +248,9 @@ TEST_F(ScreenGameRunTest, ATwoPlayerRaceThroughTheControllerCheck)
         << "missing or out of order: " << missing << "\n"
         << run.out;
     KeepPictures(folder.Path(), {"controllercheck.png", "race.png"});
-    PictureLook check = LookAt(folder.Path() / "controllercheck.png", true);
+    PictureLook check = LookAt(folder.Path() / "controllercheck.png");
     EXPECT_GT(check.litShare, 0.9f) << "the check's grey screen";
     EXPECT_LT(check.brightness, 300) << "a dark grey, so its grey prompt shows";
-    EXPECT_GT(LookAt(folder.Path() / "race.png", true).litShare, 0.9f) << "the race's panes";
+    // The whole frame, its upper part too, where the flight passes under a dark canopy at this frame.
+    EXPECT_GT(LookAt(folder.Path() / "race.png").litShare, 0.8f) << "the race's panes";
 }

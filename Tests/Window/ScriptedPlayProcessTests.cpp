@@ -46,30 +46,17 @@ struct Picture
     }
 };
 
-// Without a window manager the window may be smaller than the drawable the game was told of, and
-// the picture then holds the frame in its lower-left part with black around it: keep that part.
-void CropToShownFrame(Picture* picture)
+// Pixels of the rectangle of fractions [x0, x1) x [y0, y1) for which `test` holds.
+template <typename Test>
+int CountWhere(const Picture& picture, float x0, float y0, float x1, float y1, Test test)
 {
-    int right = 0, top = picture->height;
-    for (int y = 0; y < picture->height; y++) {
-        for (int x = 0; x < picture->width; x++) {
-            const uint8_t* p = &picture->rgba[(size_t(y) * size_t(picture->width) + size_t(x)) * 4];
-            if (p[0] | p[1] | p[2]) {
-                right = std::max(right, x + 1);
-                top = std::min(top, y);
-            }
+    int count = 0;
+    for (int y = int(y0 * float(picture.height)); y < int(y1 * float(picture.height)); y++)
+        for (int x = int(x0 * float(picture.width)); x < int(x1 * float(picture.width)); x++) {
+            const uint8_t* p = &picture.rgba[(size_t(y) * size_t(picture.width) + size_t(x)) * 4];
+            count += test(int(p[0]), int(p[1]), int(p[2]));
         }
-    }
-    if (right == 0)
-        return;
-    Picture cropped;
-    cropped.width = right;
-    cropped.height = picture->height - top;
-    for (int y = top; y < picture->height; y++) {
-        auto row = picture->rgba.begin() + std::ptrdiff_t((size_t(y) * size_t(picture->width)) * 4);
-        cropped.rgba.insert(cropped.rgba.end(), row, row + std::ptrdiff_t(right) * 4);
-    }
-    *picture = cropped;
+    return count;
 }
 
 bool LoadPicture(const std::filesystem::path& path, Picture* picture)
@@ -82,7 +69,6 @@ bool LoadPicture(const std::filesystem::path& path, Picture* picture)
         return false;
     picture->rgba.assign(pixels, pixels + size_t(picture->width) * size_t(picture->height) * 4);
     FreeDecodedImage(pixels);
-    CropToShownFrame(picture);
     return true;
 }
 
@@ -247,6 +233,48 @@ std::pair<int, int> PictureSize(const std::filesystem::path& path)
                int(uint8_t(bytes[offset + 2])) << 8 | int(uint8_t(bytes[offset + 3]));
     };
     return {at(16), at(20)};
+}
+
+// Full screen is the default. On an X server without a window manager, as here, nobody acts on the
+// request to fill the display: the game must size its window itself, and lay the frame out for the
+// drawable it really has, so that the HUD stands in every corner of the picture and nothing of it is
+// left black.
+TEST_F(ScriptedPlayProcessTest, FullScreenWithoutAWindowManagerShowsTheHudInEveryCorner)
+{
+    NeedDisplay();
+    WriteFile(folder.Path() / "glide.txt", "0 left 0\n");
+    GameRun run = RunGameProcess(folder.Path(),
+                                 {"--level", "level1", "--script", "glide.txt", "--frames", "120", "--step",
+                                  "0.0166667", "--shot", "119:full.png"},
+                                 300, {.fullWindow = true});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    Picture picture;
+    ASSERT_TRUE(LoadPicture(folder.Path() / "full.png", &picture));
+
+    struct Corner
+    {
+        const char* what;
+        float x0, y0;
+        bool (*isHud)(int r, int g, int b);
+    };
+    const Corner corners[] = {
+        {"the red health gauge, top left", 0, 0,
+         [](int r, int g, int b) { return r > 170 && g < 90 && b < 90; }},
+        {"the egg slots' navy outlines, top right", 0.8f, 0,
+         [](int r, int g, int b) { return r < 50 && g < 50 && b < 100 && b >= r + 15; }},
+        {"the gold rings of the lives, bottom left", 0, 0.8f,
+         [](int r, int g, int b) { return r > 180 && g > 120 && b < 70; }},
+        {"the map's teal ring, bottom right", 0.8f, 0.8f,
+         [](int r, int g, int b) { return r < 90 && g > 140 && b > 160; }},
+    };
+    for (const Corner& corner : corners) {
+        int hud = CountWhere(picture, corner.x0, corner.y0, corner.x0 + 0.2f, corner.y0 + 0.2f, corner.isHud);
+        int black = CountWhere(picture, corner.x0, corner.y0, corner.x0 + 0.2f, corner.y0 + 0.2f,
+                               [](int r, int g, int b) { return r + g + b < 15; });
+        EXPECT_GT(hud, 200) << corner.what;
+        EXPECT_LT(black, picture.width * picture.height / 2500)
+            << "black, outside the drawn frame: " << corner.what;
+    }
 }
 
 // The fixture script Tests/Scripts/level1-complete.txt, written by Tests/Pilot/LevelPilot, flies the

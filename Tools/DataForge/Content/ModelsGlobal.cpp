@@ -307,8 +307,10 @@ void AddPowerUps(ModelFileBuilder& file)
 void AddWormholeAndTurretParts(ModelFileBuilder& file)
 {
     // Wormhole: a funnel whose wide mouth faces -Y, rimmed by a lip; one mesh, one textured material.
+    // It is drawn additively with both sides showing over the sky, so its swirl keeps green low: the
+    // sum stays violet instead of running to white.
     uint32_t vortex = file.Textured("vortex", [] {
-        return SwirlTexture(128, {0.85f, 0.6f, 1}, {0.15f, 0.1f, 0.45f}, 21);
+        return SwirlTexture(128, {0.6f, 0.03f, 1}, {0.25f, 0, 0.55f}, 21);
     });
     Mesh funnel = Lathe({{6, 140},
                          {14, 95},

@@ -1,5 +1,6 @@
-// playerparts.tq3d: 0 the jet pack (sphere-mapped: every mesh textured), 1 its two flames (drawn
-// additively), hanging from the nozzles at (+-9, -6, 0).
+// playerparts.tq3d: 0 the jet pack (sphere-mapped: every mesh textured), 1 its glow (drawn
+// additively): two short tongues of flame at the nozzles at (+-9, -6, 0), always lit. The player's
+// draw routine draws the long flames of the burning jet with the glow's flame texture.
 #include "DataForge/Content/ModelsFiles.h"
 
 #include "3D/MetaObjects.h"
@@ -49,11 +50,12 @@ TQ3DFile BuildPlayerPartModels()
             c = Mix({1, 0.3f, 0.05f}, {1, 0.95f, 0.7f}, (1 - v) * (1 - v));
         });
     });
+    constexpr float kGlowLength = 8;
     Mesh flames;
     for (float side : {-1.0f, 1.0f}) {
-        Mesh cone = Cylinder(4, 0, 28, 10, false);
+        Mesh cone = Cylinder(4, 0, kGlowLength, 10, false);
         for (size_t i = 0; i < cone.points.size(); i++)
-            cone.uvs[i].y = cone.points[i].y / 28;
+            cone.uvs[i].y = cone.points[i].y / kGlowLength;
         RotateX(cone, kPi); // point down
         Translate(cone, {side * kNozzleX, kNozzleY, 0});
         Append(flames, cone);

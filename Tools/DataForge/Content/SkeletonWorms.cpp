@@ -9,8 +9,9 @@
 void BuildWormhole(const std::filesystem::path& folder)
 {
     CreatureBuilder c("wormhole.tq3d");
+    // Drawn additively, inside and out, over the sky: a swirl low in green stays violet in the sum.
     uint32_t swirl = c.Materials().Textured("wormhole swirl", [] {
-        return SwirlTexture(128, {1, 0.9f, 1}, {0.25f, 0.1f, 0.6f}, 331);
+        return SwirlTexture(128, {0.6f, 0.03f, 1}, {0.25f, 0, 0.55f}, 331);
     });
     const int rings = 6;
     std::vector<int> chain;

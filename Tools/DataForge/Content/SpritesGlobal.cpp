@@ -82,7 +82,10 @@ Canvas Beam()
     return c;
 }
 
-// A chrome-ball view of a world: sky above, ground below, a bright horizon ring.
+// A chrome-ball view of a world, for the reflection layer the game adds to a surface's own colour:
+// the world is kept nearly black so that the surface keeps its colour and the reflection shows as a
+// sheen and the sun's spot. A bright world, or a bright horizon across the middle of the ball (where
+// every surface seen edge-on samples it), would add whole objects up to white.
 Canvas SphereMap(CanvasColor skyTop, CanvasColor horizon, CanvasColor ground, uint32_t seed)
 {
     Canvas c(256, 256, kBlack);
@@ -94,10 +97,10 @@ Canvas SphereMap(CanvasColor skyTop, CanvasColor horizon, CanvasColor ground, ui
         CanvasColor world = elevation > 0
                                 ? MixColor(horizon, skyTop, std::pow(elevation, 0.6f) + (n - 0.5f) * 0.2f)
                                 : MixColor(horizon, ground, std::pow(-elevation, 0.4f) + (n - 0.5f) * 0.3f);
-        world = MixColor(world, kWhite, std::pow(std::max(0.0f, 1 - std::fabs(elevation) * 8), 3.0f) * 0.6f);
-        return MixColor(world, MixColor(horizon, kBlack, 0.5f), std::clamp((r - 0.92f) * 12, 0.0f, 1.0f));
+        world = MixColor(world, kBlack, 0.93f);
+        return MixColor(world, kBlack, std::clamp((r - 0.92f) * 12, 0.0f, 1.0f));
     });
-    SoftGlow(c, 88, 70, 40, WithAlpha(kWhite, 0.7f), 2.5f); // the sun's highlight
+    SoftGlow(c, 88, 70, 26, WithAlpha(kWhite, 0.8f), 2.5f); // the sun's highlight
     return c;
 }
 
