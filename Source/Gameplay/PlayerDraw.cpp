@@ -9,8 +9,8 @@
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
 #include "3D/TQ3D.h"
-#include "Skeleton/Skeleton.h"
 #include "Core/LevelGlobals.h"
+#include "Skeleton/Skeleton.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,6 +2,7 @@
 
 #include "3D/OGL_Support.h"
 #include "Core/ProgramState.h"
+#include "DataForge/Writers/ImageWriter.h"
 #include "Shell/HiddenWindow.h"
 
 #include <GL/gl.h>
@@ -122,4 +123,16 @@ void WindowTest::TearDown()
 {
     if (gGameWindow)
         CloseTestWindow();
+}
+
+void KeepScreenshot(const WindowPixels& pixels, const std::string& fileName)
+{
+    const char* folder = std::getenv("QUORVEL_SCREENSHOTS");
+    if (!folder)
+        return;
+    Image image;
+    image.width = pixels.width;
+    image.height = pixels.height;
+    image.pixels = pixels.rgba;
+    WritePngFile(std::filesystem::path(folder) / fileName, image);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct Rgba
@@ -43,6 +44,10 @@ WindowPixels ReadBackBuffer();
 // Draws one frame with OGL_DrawScene(routine) and returns what it showed: the back buffer read at
 // the end of the overlay pass, just before the swap.
 WindowPixels DrawSceneAndCapture(void (*routine)());
+
+// Keeps a picture as fileName (a PNG) in the folder QUORVEL_SCREENSHOTS names, so a person can look at
+// what a test judged; nothing when it is not set.
+void KeepScreenshot(const WindowPixels& pixels, const std::string& fileName);
 
 // Fixture: a 640 x 480 window per test, closed afterwards.
 class WindowTest : public ::testing::Test

@@ -32,18 +32,6 @@ constexpr int kEffectEmitterItem = 34; // map item types of the particle emitter
 constexpr int kFlyingSpritesItem = 35; // and of the flying sprites
 constexpr int kGasPlantItem = 24;      // gas plants breathe gas all the time
 
-void KeepScreenshot(const WindowPixels& pixels, const std::string& name)
-{
-    const char* folder = std::getenv("QUORVEL_SCREENSHOTS");
-    if (!folder)
-        return;
-    Image image;
-    image.width = pixels.width;
-    image.height = pixels.height;
-    image.pixels = pixels.rgba;
-    WritePngFile(std::filesystem::path(folder) / ("effect-" + name + ".png"), image);
-}
-
 struct RegionStats
 {
     int meanR, meanG, meanB;
@@ -149,7 +137,7 @@ TEST_F(EffectsDrawTest, AnExplosionFillsTheCentreWithBrightFire)
     MakeFireExplosion(&spot, 70, 400);
     HarnessPlayFrames(4, nullptr, nullptr);
     WindowPixels after = DrawLookingAt(spot, 900, 100);
-    KeepScreenshot(after, "explosion");
+    KeepScreenshot(after, "effect-explosion.png");
 
     int w = after.width, h = after.height;
     RegionStats centre = Compare(before, after, w * 7 / 16, h * 7 / 16, w * 9 / 16, h * 9 / 16);
@@ -174,7 +162,7 @@ TEST_F(EffectsDrawTest, ASmokeBurstIsGreyAndCoversItsSpot)
     MakeSmokeBurst(&spot, 60, 150);
     HarnessPlayFrames(5, nullptr, nullptr);
     WindowPixels after = DrawLookingAt(spot, 900, 100);
-    KeepScreenshot(after, "smoke");
+    KeepScreenshot(after, "effect-smoke.png");
 
     int w = after.width, h = after.height;
     RegionStats centre = Compare(before, after, w * 7 / 16, h * 7 / 16, w * 9 / 16, h * 9 / 16);
@@ -196,7 +184,7 @@ TEST_F(EffectsDrawTest, ASplashThrowsBrightDropsAboveTheLake)
     SplashIntoWater(&water, 1.2f);
     HarnessPlayFrames(12, nullptr, nullptr); // a fifth of a second: the drops are up
     WindowPixels after = DrawLookingAt(water, 500, 150);
-    KeepScreenshot(after, "splash");
+    KeepScreenshot(after, "effect-splash.png");
 
     int w = after.width, h = after.height;
     // The drops and the ring they rise from, which lies at the picture's middle height.
@@ -219,7 +207,7 @@ TEST_F(EffectsDrawTest, AContrailDrawsAPaleRibbonAcrossTheView)
     }
     HarnessPlayFrames(2, nullptr, nullptr);
     WindowPixels after = DrawLookingAt(spot, 600, 300);
-    KeepScreenshot(after, "contrail");
+    KeepScreenshot(after, "effect-contrail.png");
 
     // The ribbon lies along the picture's middle row; the open ground below it is untouched (the
     // distant scenery above may change as the level's windows move).
@@ -254,8 +242,8 @@ TEST_F(EffectsDrawTest, AShatteredModelScattersItsTrianglesAndTheyFallAway)
     WindowPixels empty = DrawLookingAt(spot, 1200, 0);
     HarnessPlayFrames(12, nullptr, nullptr);
     WindowPixels after = DrawLookingAt(spot, 1200, 0);
-    KeepScreenshot(before, "shards-before");
-    KeepScreenshot(after, "shards");
+    KeepScreenshot(before, "effect-shards-before.png");
+    KeepScreenshot(after, "effect-shards.png");
 
     int w = after.width, h = after.height;
     RegionStats whole = Compare(empty, after, 0, 0, w, h);

@@ -434,18 +434,6 @@ TEST_F(EnemyTest, AdventureRaptorsComeInPacksAndRaceLevelsHoldNoEnemies)
 
 // --- Pictures ---
 
-void KeepScreenshot(const WindowPixels& pixels, const std::string& name)
-{
-    const char* folder = std::getenv("QUORVEL_SCREENSHOTS");
-    if (!folder)
-        return;
-    Image image;
-    image.width = pixels.width;
-    image.height = pixels.height;
-    image.pixels = pixels.rgba;
-    WritePngFile(std::filesystem::path(folder) / ("enemy-" + name + ".png"), image);
-}
-
 // Draws the level from `from` toward `target` and returns what it showed.
 WindowPixels DrawFromTo(const Point3D& from, const Point3D& target)
 {
@@ -509,7 +497,7 @@ TEST_P(EnemyPictureTest, EachKindStandsOutInItsLevel)
     RebuildNodeTransform(enemy);
     HarnessPlayFrames(3, nullptr, nullptr);
     WindowPixels after = DrawFromTo(from, target);
-    KeepScreenshot(after, c.name);
+    KeepScreenshot(after, "enemy-" + std::string(c.name) + ".png");
 
     int centre = (after.width / 2) * (after.height / 2);
     EXPECT_GT(ChangedInCentre(before, after), centre / 100) << "the creature fills part of the view";

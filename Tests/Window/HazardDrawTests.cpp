@@ -16,18 +16,6 @@
 
 namespace {
 
-void KeepScreenshot(const WindowPixels& pixels, const std::string& name)
-{
-    const char* folder = std::getenv("QUORVEL_SCREENSHOTS");
-    if (!folder)
-        return;
-    Image image;
-    image.width = pixels.width;
-    image.height = pixels.height;
-    image.pixels = pixels.rgba;
-    WritePngFile(std::filesystem::path(folder) / ("hazard-" + name + ".png"), image);
-}
-
 // Pixels of the rectangle that differ by more than 40 in some channel.
 int ChangedPixels(const WindowPixels& a, const WindowPixels& b, int x0, int y0, int x1, int y1)
 {
@@ -105,7 +93,7 @@ protected:
         for (ObjNode* obj : objects)
             ShowChain(obj);
         WindowPixels after = DrawLookingAt(target, distance, height);
-        KeepScreenshot(after, name);
+        KeepScreenshot(after, "hazard-" + std::string(name) + ".png");
         int w = after.width, h = after.height;
         EXPECT_GT(ChangedPixels(before, after, w / 4, h / 4, w * 3 / 4, h * 3 / 4), minChanged)
             << name << " shows in the middle of the picture";
@@ -199,7 +187,7 @@ TEST_F(HazardDrawTest, SwampWormShowsMidLeap)
     }
     ASSERT_NE(worm, nullptr);
     WindowPixels seen = DrawLookingAt(worm->Position, 1800, 300);
-    KeepScreenshot(seen, "worm");
+    KeepScreenshot(seen, "hazard-worm.png");
     worm->StatusFlags |= NODEBIT_INVISIBLE;
     WindowPixels hidden = DrawLookingAt(worm->Position, 1800, 300);
     worm->StatusFlags &= ~NODEBIT_INVISIBLE;

@@ -32,18 +32,6 @@
 
 namespace {
 
-void KeepScreenshot(const WindowPixels& pixels, const std::string& name)
-{
-    const char* folder = std::getenv("QUORVEL_SCREENSHOTS");
-    if (!folder)
-        return;
-    Image image;
-    image.width = pixels.width;
-    image.height = pixels.height;
-    image.pixels = pixels.rgba;
-    WritePngFile(std::filesystem::path(folder) / ("hud-" + name + ".png"), image);
-}
-
 void PushKey(SDL_Scancode scancode, bool down)
 {
     SDL_Event event = {};
@@ -168,7 +156,7 @@ protected:
     {
         DrawSceneAndCapture(DrawLevel);
         WindowPixels shot = DrawSceneAndCapture(DrawLevel);
-        KeepScreenshot(shot, name);
+        KeepScreenshot(shot, "hud-" + std::string(name) + ".png");
         return shot;
     }
 
@@ -526,7 +514,7 @@ TEST_F(InfobarTest, EggColumnsFillWithDeliveredEggsAndTheNewestFlashes)
         OGL_PopState();
         gMaterialFlagsOverride = 0;
     });
-    KeepScreenshot(shot, "eggs");
+    KeepScreenshot(shot, "hud-eggs.png");
     // Colour 2 (green) in the first column at x 558..572, over the sky: two filled slots, then an
     // empty one; colour 4 (purple) in the second column, its one egg delivered.
     Rgba first = shot.MeanOf(562, 3, 568, 10), second = shot.MeanOf(562, 17, 568, 24);

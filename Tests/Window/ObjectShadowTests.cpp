@@ -57,18 +57,6 @@ PlayfieldDescription GentleSlope()
     return p;
 }
 
-void KeepScreenshot(const WindowPixels& pixels, const char* name)
-{
-    const char* folder = std::getenv("QUORVEL_SCREENSHOTS");
-    if (!folder)
-        return;
-    Image image;
-    image.width = pixels.width;
-    image.height = pixels.height;
-    image.pixels = pixels.rgba;
-    WritePngFile(std::filesystem::path(folder) / name, image);
-}
-
 // A display-group node holding a small red plate facing +z, with one collision box around it.
 ObjNode* MakePlateNode(float x, float y, float z)
 {

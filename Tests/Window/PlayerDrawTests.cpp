@@ -3,14 +3,14 @@
 // with the jet off. Set QUORVEL_SCREENSHOTS to a folder to keep the pictures (player-<name>.png).
 
 #include "3D/OGL_Support.h"
+#include "Core/FrameRate.h"
 #include "DataForge/Writers/ImageWriter.h"
 #include "Gameplay/Player.h"
 #include "Interface/Infobar.h"
 #include "Objects/ObjNode.h"
-#include "Support/GameWindowTest.h"
-#include "Core/FrameRate.h"
 #include "Shell/Level.h"
 #include "Shell/LevelHarness.h"
+#include "Support/GameWindowTest.h"
 #include "Terrain/Terrain.h"
 
 #include <gtest/gtest.h>
@@ -20,18 +20,6 @@
 #include <string>
 
 namespace {
-
-void KeepScreenshot(const WindowPixels& pixels, const std::string& name)
-{
-    const char* folder = std::getenv("QUORVEL_SCREENSHOTS");
-    if (!folder)
-        return;
-    Image image;
-    image.width = pixels.width;
-    image.height = pixels.height;
-    image.pixels = pixels.rgba;
-    WritePngFile(std::filesystem::path(folder) / ("player-" + name + ".png"), image);
-}
 
 // Pixels a flame lit up: brighter than before, with more red added than blue (over the sky the blue
 // is already near full, so an additive flame there adds mostly red and green).
@@ -106,8 +94,8 @@ TEST_F(PlayerDrawTest, JetFlamesShowWhileTheJetBurnsAndGrowWithItsPush)
     WindowPixels lit = DrawWithJet(true, PLAYER_NORMAL_SPEED_CAP);
     WindowPixels full = DrawWithJet(true, PLAYER_JET_SPEED_CAP);
     WindowPixels offAgain = DrawWithJet(false, PLAYER_JET_SPEED_CAP);
-    KeepScreenshot(off, "jet-off");
-    KeepScreenshot(full, "jet-full");
+    KeepScreenshot(off, "player-jet-off.png");
+    KeepScreenshot(full, "player-jet-full.png");
 
     int litFlames = CountFlamePixels(off, lit);
     int fullFlames = CountFlamePixels(off, full);

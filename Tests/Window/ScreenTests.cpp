@@ -120,18 +120,6 @@ void ExpectNothingLeft(const Holdings& before, const char* screen)
     EXPECT_EQ(gVertexArrayBytesForgotten, 0) << screen << ": vertex-array pool bytes";
 }
 
-void KeepScreenshot(const WindowPixels& pixels, const char* name)
-{
-    const char* folder = std::getenv("QUORVEL_SCREENSHOTS");
-    if (!folder)
-        return;
-    Image image;
-    image.width = pixels.width;
-    image.height = pixels.height;
-    image.pixels = pixels.rgba;
-    WritePngFile(std::filesystem::path(folder) / name, image);
-}
-
 } // namespace
 
 class ScreenTest : public WindowTest

@@ -4,14 +4,14 @@
 // there. Set QUORVEL_SCREENSHOTS to a folder to keep the pictures (wormhole-<name>.png).
 
 #include "3D/OGL_Support.h"
+#include "Core/FrameRate.h"
 #include "DataForge/Writers/ImageWriter.h"
 #include "Gameplay/Eggs.h"
 #include "Interface/Infobar.h"
 #include "Objects/ObjNode.h"
-#include "Support/GameWindowTest.h"
-#include "Core/FrameRate.h"
 #include "Shell/Level.h"
 #include "Shell/LevelHarness.h"
+#include "Support/GameWindowTest.h"
 #include "Terrain/Terrain.h"
 
 #include <gtest/gtest.h>
@@ -20,18 +20,6 @@
 #include <string>
 
 namespace {
-
-void KeepScreenshot(const WindowPixels& pixels, const std::string& name)
-{
-    const char* folder = std::getenv("QUORVEL_SCREENSHOTS");
-    if (!folder)
-        return;
-    Image image;
-    image.width = pixels.width;
-    image.height = pixels.height;
-    image.pixels = pixels.rgba;
-    WritePngFile(std::filesystem::path(folder) / ("wormhole-" + name + ".png"), image);
-}
 
 // The pixels the wormhole changed, and how many of them show the swirl's violet (red and blue both
 // well above green) or are burnt out to white.
@@ -124,7 +112,7 @@ TEST_F(WormholeDrawTest, TheExitWormholeShowsItsSwirlNotAWhiteShape)
     WindowPixels before = DrawLookingAt(exit->Position, 800);
     SetNodeVisible(exit, true);
     WindowPixels after = DrawLookingAt(exit->Position, 800);
-    KeepScreenshot(after, "exit");
+    KeepScreenshot(after, "wormhole-exit.png");
     ExpectSwirlShows(before, after);
 }
 
@@ -148,6 +136,6 @@ TEST_F(WormholeDrawTest, AnEggWormholeShowsItsSwirlNotAWhiteShape)
     WindowPixels before = DrawLookingAt(wormhole->Position, 900);
     SetNodeVisible(wormhole, true);
     WindowPixels after = DrawLookingAt(wormhole->Position, 900);
-    KeepScreenshot(after, "egg");
+    KeepScreenshot(after, "wormhole-egg.png");
     ExpectSwirlShows(before, after);
 }
