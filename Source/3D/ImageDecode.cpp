@@ -6,13 +6,7 @@
 #include <cstring>
 #include <turbojpeg.h>
 
-// The one copy of stb_image in the program, for PNG only. Its pixels are allocated with malloc, so
-// FreeDecodedImage frees them and the JPEG pixels alike with free.
-#define STB_IMAGE_IMPLEMENTATION
-// A corrupt image must end in the decoder's failure result, as it does in release builds, not in an
-// internal assertion that aborts the game.
-#define STBI_ASSERT(condition) ((void)0)
-#define STBI_ONLY_PNG
+// PNG through stb_image, whose one copy is built in StbImage.cpp.
 #include <stb_image.h>
 
 // No image the game reads comes near this many pixels (256 MB as RGBA); a header claiming more is

@@ -118,6 +118,23 @@ TEST(ImageDecode, HugeImageIsRefusedFromItsHeaderWithoutAllocatingIt)
     EXPECT_NE(std::string(reason).find("more than"), std::string::npos) << reason;
 }
 
+// PNG allows an image chunk of no bytes; the decoder copied one into its still unallocated buffer
+// (no bytes from a null pointer), which stopped the sanitizer build on a fuzzed playfield.
+TEST(ImageDecode, AnEmptyFirstImageChunkEndsInAReasonNotInACopyFromNowhere)
+{
+    std::vector<uint8_t> png = PngHeaderClaiming(4, 4);
+    AppendBigEndian32(&png, 0);
+    png.insert(png.end(), {'I', 'D', 'A', 'T'});
+    AppendBigEndian32(&png, 0);
+    AppendBigEndian32(&png, 0);
+    png.insert(png.end(), {'I', 'E', 'N', 'D'});
+    AppendBigEndian32(&png, 0);
+    int width, height;
+    const char* reason = "";
+    EXPECT_EQ(DecodeImage(png.data(), int32_t(png.size()), 4, 4096, &width, &height, &reason), nullptr);
+    EXPECT_FALSE(std::string(reason).empty());
+}
+
 TEST(ImageDecode, EmptyOrGarbageDataGivesAReasonNotACrash)
 {
     int width, height;
