@@ -8,7 +8,6 @@
 // pool entry: node memory then stays node memory until the pool is reset, so a pointer kept across
 // frames can always be checked against its Stamp (NodeFromRef), wherever the node lived.
 #include <cstring>
-#include <vector>
 
 #include "Core/Memory.h"
 #include "Core/Random.h"
@@ -26,14 +25,18 @@ static ObjNode gTemplateNode;
 // No pool entry below this index is free, so the search for the first free entry can start here.
 static int gFirstMaybeFreeIndex = 0;
 
-// Purged heap nodes waiting to be handed out again; freed only when the pool is reset.
-static std::vector<ObjNode*> gSpareHeapNodes;
+// Purged heap nodes waiting to be handed out again, chained through NextInList (a purged node is in
+// no list); freed only when the pool is reset. The head is a plain pointer, not a container that is
+// destroyed at exit, so that the nodes stay node memory, reachable like the pool, to the very end.
+static ObjNode* gSpareHeapNodes = nullptr;
 
 static void FreeSpareHeapNodes()
 {
-    for (ObjNode* node : gSpareHeapNodes)
+    while (gSpareHeapNodes) {
+        ObjNode* node = gSpareHeapNodes;
+        gSpareHeapNodes = node->NextInList;
         SafeDisposePtr(node);
-    gSpareHeapNodes.clear();
+    }
 }
 
 static void BuildTemplateNode()
@@ -84,9 +87,9 @@ static ObjNode* AllocateNode(int16_t* poolIndex)
     }
     gFirstMaybeFreeIndex = OBJ_POOL_SIZE;
     *poolIndex = -1;
-    if (!gSpareHeapNodes.empty()) {
-        ObjNode* node = gSpareHeapNodes.back();
-        gSpareHeapNodes.pop_back();
+    if (gSpareHeapNodes) {
+        ObjNode* node = gSpareHeapNodes;
+        gSpareHeapNodes = node->NextInList;
         return node;
     }
     return static_cast<ObjNode*>(AllocPtrClear(sizeof(ObjNode)));
@@ -95,7 +98,8 @@ static ObjNode* AllocateNode(int16_t* poolIndex)
 void FreeNodeMemory(ObjNode* node)
 {
     if (node->PoolIndex < 0) {
-        gSpareHeapNodes.push_back(node);
+        node->NextInList = gSpareHeapNodes;
+        gSpareHeapNodes = node;
         return;
     }
     node->PoolInUse = 0;
