@@ -9,6 +9,8 @@
 
 // --small-window: scripted runs and tests draw a fraction of the pixels for the same play, in a
 // window even where the preferences ask for full screen.
+uint8_t gActiveMSAALevel = 0;
+
 static bool gSmallWindow = false;
 static constexpr int kSmallWindowMinWidth = 320;
 

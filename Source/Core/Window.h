@@ -1,9 +1,15 @@
 // The game window: its size for a display, full screen, and the display it sits on.
 #pragma once
 
+#include <cstdint>
+
 // Asks SDL for the game's OpenGL context (2.0 compatibility profile) and, for msaaLevel > 0,
 // 2^msaaLevel samples per pixel, for the next window made.
 void RequestOpenGLAttributes(int msaaLevel);
+
+// The anti-aliasing level the window was actually made with: the settings page compares the
+// preference with it to say that a change waits for the next start.
+extern uint8_t gActiveMSAALevel;
 
 // Window size for a display: two thirds of its usable height at a 1.6 aspect on landscape
 // displays, two thirds of its width on portrait ones; 640 x 480 when the display cannot be asked.

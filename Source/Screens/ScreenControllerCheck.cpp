@@ -10,11 +10,11 @@
 #include "Core/FrameRate.h"
 #include "Core/Log.h"
 #include "Input/Input.h"
+#include "Interface/Fades.h"
 #include "Interface/LocalizedStrings.h"
 #include "Interface/StringIDs.h"
 #include "Interface/Twitch.h"
 #include "Objects/ObjNode.h"
-#include "Shell/Fades.h"
 #include "Sound/GameSound.h"
 
 #include <algorithm>

@@ -11,8 +11,8 @@
 #include "Core/Log.h"
 #include "Core/Prefs.h"
 #include "Input/Input.h"
+#include "Interface/Fades.h"
 #include "Objects/ObjNode.h"
-#include "Shell/Fades.h"
 #include "Sound/GameSound.h"
 
 static constexpr float kStoryFieldOfView = 0.8f;

@@ -8,8 +8,8 @@
 #include "Core/FrameRate.h"
 #include "Core/Log.h"
 #include "Input/Input.h"
+#include "Interface/Fades.h"
 #include "Objects/ObjNode.h"
-#include "Shell/Fades.h"
 
 static constexpr float kSplashSeconds = 10;
 static constexpr float kSplashTextScale = 0.19f;

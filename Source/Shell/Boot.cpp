@@ -16,8 +16,6 @@
 #include <stdexcept>
 #include <string>
 
-uint8_t gActiveMSAALevel = 0;
-
 // The window could not be made with the preference's anti-aliasing and was made without it.
 static bool gAntiAliasingDropped = false;
 

@@ -5,7 +5,6 @@
 
 #include "Core/ProgramState.h" // gGameWindow, gDataFolderSpec, gTimeDemoMode live below the shell
 
-extern uint8_t gActiveMSAALevel; // anti-aliasing level the window was actually created with
 extern bool gQuitting;           // the clean-quit sequence has begun
 extern int gLogicalScreenWidth;  // 640: the 2D overlay's coordinate space
 extern int gLogicalScreenHeight; // 480

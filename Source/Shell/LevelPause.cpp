@@ -7,10 +7,10 @@
 #include "Core/Pause.h"
 #include "Core/Prefs.h"
 #include "Input/Input.h"
+#include "Interface/Fades.h"
 #include "Objects/ObjNode.h"
-#include "Shell/Fades.h"
+#include "Screens/MenuTables.h"
 #include "Shell/GameShell.h"
-#include "Shell/MenuTables.h"
 #include "Sound/GameSound.h"
 
 static ObjNode* gPauseCursor = nullptr;

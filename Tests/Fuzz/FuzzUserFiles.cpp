@@ -16,9 +16,9 @@
 #include "Core/LevelGlobals.h"
 #include "Core/Log.h"
 #include "Core/Prefs.h"
+#include "Gameplay/SaveSlots.h"
 #include "Interface/Menu.h"
-#include "Shell/MenuTables.h"
-#include "Shell/SaveSlots.h"
+#include "Screens/MenuTables.h"
 #include "Tarnet/Tarnet.h"
 
 namespace {

@@ -1,7 +1,7 @@
+#include "Interface/Fades.h"
 #include "Objects/BaseGroup.h"
 #include "Objects/ObjNode.h"
 #include "RenderTestScene.h"
-#include "Shell/Fades.h"
 
 // A display-group node: its base group holds its transform and a white wall facing the camera.
 static ObjNode* MakeWallNode(float x, float z)

@@ -5,7 +5,7 @@
 #include "3D/OGL_Support.h"
 #include "Core/Prefs.h"
 #include "Input/InputLocal.h"
-#include "Shell/Fades.h"
+#include "Interface/Fades.h"
 
 #include <SDL.h>
 #include <cstring>

@@ -6,7 +6,8 @@
 //   input   Input/: needs, bindings, the poll, controllers, mouse capture, rumble
 //   engine  3D/, Objects/, Terrain/, Skeleton/ and the overlay projection
 //   game    Gameplay/, Interface/, Sound/
-//   top     Screens/, Shell/ and the program's entry: boot, main routine, level cycle, menus
+//   screens Screens/: the title, story, level intro and main menu screens and the menu tables
+//   shell   Shell/ and the program's entry: boot, main routine, level cycle, scripted play
 
 #include <gtest/gtest.h>
 
@@ -28,11 +29,12 @@ enum Layer
     kInput,
     kEngine,
     kGame,
-    kTop,
+    kScreens,
+    kShell,
     kUnplaced // a folder the table does not know: every new folder must be given its layer
 };
 
-const char* const kLayerNames[] = {"host", "core", "input", "engine", "game", "top", "unplaced"};
+const char* const kLayerNames[] = {"host", "core", "input", "engine", "game", "screens", "shell", "unplaced"};
 
 struct FolderLayer
 {
@@ -53,9 +55,9 @@ const FolderLayer kFolderLayers[] = {
     {"Source/Gameplay/", kGame},
     {"Source/Interface/", kGame},
     {"Source/Sound/", kGame},
-    {"Source/Screens/", kTop},
-    {"Source/Shell/", kTop},
-    {"Source/Main.cpp", kTop},
+    {"Source/Screens/", kScreens},
+    {"Source/Shell/", kShell},
+    {"Source/Main.cpp", kShell},
 };
 
 bool StartsWith(const std::string& text, const std::string& prefix)
@@ -153,7 +155,20 @@ TEST(Layering, TheCheckCatchesASingleUpwardInclude)
     };
     std::vector<std::string> faults = LayeringFaults(includes);
     ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
-    EXPECT_EQ(faults[0], "Source/Core/Alerts.cpp:7 (core) includes Shell/GameShell.h (top)");
+    EXPECT_EQ(faults[0], "Source/Core/Alerts.cpp:7 (core) includes Shell/GameShell.h (shell)");
+}
+
+TEST(Layering, TheCheckCatchesAScreenReachingTheShell)
+{
+    // The shell runs the screens; a screen that reached back into it would tie the two in a circle.
+    std::vector<Include> includes = {
+        {"Source/Shell/GameShell.cpp", 21, "Screens/Screens.h", true},
+        {"Source/Screens/ScreenTitle.cpp", 12, "Interface/Fades.h", true},
+        {"Source/Screens/ScreenLevelIntro.cpp", 28, "Shell/Level.h", true},
+    };
+    std::vector<std::string> faults = LayeringFaults(includes);
+    ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+    EXPECT_EQ(faults[0], "Source/Screens/ScreenLevelIntro.cpp:28 (screens) includes Shell/Level.h (shell)");
 }
 
 TEST(Layering, TheCheckCatchesAnIncludeFromCoreToInput)

@@ -3,12 +3,13 @@
 
 #include "Core/LevelGlobals.h"
 #include "Core/UserDataFiles.h"
+#include "Gameplay/SaveSlots.h"
 #include "Interface/MenuBuild.h"
 #include "Interface/StringIDs.h"
 #include "MenuTestFixture.h"
+#include "Screens/MenuTables.h"
 #include "Shell/Level.h"
-#include "Shell/MenuTables.h"
-#include "Shell/SaveSlots.h"
+#include "Shell/MenuOutcomes.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include "Interface/MenuBuild.h"
 #include "Interface/StringIDs.h"
 #include "MenuTestFixture.h"
-#include "Shell/MenuTables.h"
+#include "Screens/MenuTables.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "PrefsTestFixture.h"
 
 #include "Core/LevelGlobals.h"
-#include "Shell/SaveSlots.h"
+#include "Gameplay/SaveSlots.h"
 
 #include <cmath>
 

@@ -9,7 +9,7 @@
 
 #include "Core/LevelGlobals.h"
 #include "Core/Prefs.h"
-#include "Shell/SaveSlots.h"
+#include "Gameplay/SaveSlots.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // pages, graphics, sound and the 3D-glasses calibration. Settings that can take effect at once do so
 // through each item's routine; the preferences are written when the settings page is shown again.
 
-#include "Shell/MenuTables.h"
+#include "Screens/MenuTables.h"
 
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
@@ -15,7 +15,6 @@
 #include "Interface/MenuBuild.h"
 #include "Interface/StringIDs.h"
 #include "Objects/ObjNode.h"
-#include "Shell/GameShell.h"
 #include "Sound/GameSound.h"
 
 #include <GL/gl.h>

@@ -2,7 +2,7 @@
 // brightness per second. A finished fade-out stays frozen in the list, holding the screen black
 // until the screen's objects are deleted.
 
-#include "Shell/Fades.h"
+#include "Interface/Fades.h"
 
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
@@ -10,7 +10,6 @@
 #include "Input/Input.h"
 #include "Interface/Overlay.h"
 #include "Objects/ObjNode.h"
-#include "Shell/GameShell.h"
 #include "Sound/GameSound.h"
 
 #include <GL/gl.h>

@@ -1,6 +1,6 @@
 // The screen that runs the main menu over its picture.
 
-#include "Shell/MenuTables.h"
+#include "Screens/MenuTables.h"
 
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
@@ -10,9 +10,8 @@
 #include "Core/Log.h"
 #include "Core/Prefs.h"
 #include "Input/Input.h"
+#include "Interface/Fades.h"
 #include "Objects/ObjNode.h"
-#include "Shell/Fades.h"
-#include "Shell/Level.h"
 #include "Sound/GameSound.h"
 
 #include <SDL.h>

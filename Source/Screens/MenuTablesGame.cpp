@@ -1,14 +1,13 @@
 // The menus inside a game: the pause menu with its quit confirmation, and the save prompt between
 // adventure levels.
 
-#include "Shell/MenuTables.h"
+#include "Screens/MenuTables.h"
 
 #include "3D/OGL_Support.h"
 #include "Core/Prefs.h"
+#include "Gameplay/SaveSlots.h"
 #include "Interface/MenuBuild.h"
 #include "Interface/StringIDs.h"
-#include "Shell/Level.h"
-#include "Shell/SaveSlots.h"
 
 int gSavePromptNextLevel = 1;
 

@@ -1,7 +1,7 @@
 #include "3D/OGL_Support.h"
 #include "Core/FrameRate.h"
+#include "Interface/Fades.h"
 #include "Objects/ObjNode.h"
-#include "Shell/Fades.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The game's menu tables and the screens that run them: the main menu, the settings pages, the
-// pause menu and the save prompt between levels. The tables live with the shell because their
-// items reach into the saved games, the level cycle and the window.
+// pause menu and the save prompt between levels. They stand with the screens: what their items
+// reach (saved games, the window, the main menu's pictures) lies at or below this layer, and what
+// the shell makes of a choice is the shell's own (Shell/MenuOutcomes.h).
 #pragma once
 
 #include "Interface/Menu.h"
@@ -29,23 +30,7 @@ extern int gSavePromptNextLevel;
 MenuStyle MakeMainMenuStyle();  // flags 0x9, centre 302.5
 MenuStyle MakePauseMenuStyle(); // flags 0x1D, with a backdrop
 
-// --- Main-menu outcomes ---
-enum
-{
-    kShellRun_Menu = 0,  // back to the main menu (a screen was shown, or nothing to do)
-    kShellRun_Adventure, // the adventure from gLevelIndex, one player
-    kShellRun_Match,     // one two-player level
-    kShellRun_TimeDemo,  // the time demo's level
-    kShellRun_Story,     // the intro story, then the main menu again
-    kShellRun_Credits,   // the credits, then the main menu again
-    kShellRun_Attract,   // the attract screen, then the main menu again
-};
-
-// Sets the shell globals for a main-menu outcome and says what the shell runs next. Unknown
-// codes show the alert "Unimplemented menu outcome '%c%c%c%c'".
-int ApplyMainMenuOutcome(int32_t outcome);
-extern bool gRestoredGame;   // the adventure continues a saved game (its stock is already set)
-extern bool gSkipLevelIntro; // the cheat levels start without the level intro
+// --- State ---
 extern bool gMenuOpenInGame; // the pause menu is open: in-game variants of the settings pages
 
 // --- Screens (MenuScreens.cpp) ---

@@ -1,7 +1,7 @@
 // Saved games in slot files. A slot is read only through IsSavedGameRecordValid, so that no
 // level index, ammunition count or meter from a damaged or edited file reaches the game.
 
-#include "Shell/SaveSlots.h"
+#include "Gameplay/SaveSlots.h"
 
 #include "Core/LevelGlobals.h"
 #include "Core/UserDataFiles.h"
