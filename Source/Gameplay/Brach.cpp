@@ -8,9 +8,9 @@
 #include "Core/FrameRate.h"
 #include "Core/Random.h"
 #include "Gameplay/Player.h"
-#include "Objects/Shadows.h"
 #include "Skeleton/Skeleton.h"
 #include "Sound/GameSound.h"
+#include "Terrain/Shadows.h"
 #include "Terrain/SplineObjects.h"
 #include "Terrain/Water.h"
 

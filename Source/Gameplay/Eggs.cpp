@@ -18,9 +18,9 @@
 #include "Objects/Collision.h"
 #include "Objects/DisplayGroups.h"
 #include "Objects/NodeRef.h"
-#include "Objects/Shadows.h"
 #include "Skeleton/Skeleton.h"
 #include "Sound/GameSound.h"
+#include "Terrain/Shadows.h"
 #include "Terrain/Terrain.h"
 
 #include <algorithm>

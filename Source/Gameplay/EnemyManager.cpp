@@ -14,9 +14,9 @@
 #include "Gameplay/Eggs.h"
 #include "Gameplay/Player.h"
 #include "Objects/Collision.h"
-#include "Objects/Shadows.h"
 #include "Skeleton/Skeleton.h"
 #include "Sound/GameSound.h"
+#include "Terrain/Shadows.h"
 #include "Terrain/SplineObjects.h"
 #include "Terrain/Water.h"
 

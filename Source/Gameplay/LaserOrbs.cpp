@@ -24,8 +24,8 @@
 #include "Core/Random.h"
 #include "Gameplay/Player.h"
 #include "Objects/Collision.h"
-#include "Objects/Shadows.h"
 #include "Sound/GameSound.h"
+#include "Terrain/Shadows.h"
 #include "Terrain/SplineObjects.h"
 
 #include <GL/gl.h>

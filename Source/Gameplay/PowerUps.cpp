@@ -16,8 +16,8 @@
 #include "Core/ProgramState.h"
 #include "Core/Random.h"
 #include "Gameplay/Player.h"
-#include "Objects/Shadows.h"
 #include "Sound/GameSound.h"
+#include "Terrain/Shadows.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,9 +8,9 @@
 #include "Core/Random.h"
 #include "Gameplay/Player.h"
 #include "Objects/Collision.h"
-#include "Objects/Shadows.h"
 #include "Skeleton/Skeleton.h"
 #include "Sound/GameSound.h"
+#include "Terrain/Shadows.h"
 #include "Terrain/SplineObjects.h"
 
 #include <algorithm>

@@ -13,8 +13,8 @@
 #include "Input/Input.h"
 #include "Objects/Collision.h"
 #include "Objects/DisplayGroups.h"
-#include "Objects/Shadows.h"
 #include "Sound/GameSound.h"
+#include "Terrain/Shadows.h"
 #include "Terrain/Terrain.h"
 #include "Terrain/Water.h"
 

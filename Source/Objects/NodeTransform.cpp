@@ -100,7 +100,8 @@ void CommitNodeUpdate(ObjNode* node)
     SetMotionDir(node);
     if (node->HitBoxCount > 0)
         RefreshBoxFromPosition(node);
-    MoveShadowNode(node);
+    if (node->Shadow)
+        MoveNodeShadow(node);
 }
 
 void RandomizeSpin(ObjNode* node, float amount)

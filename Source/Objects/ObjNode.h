@@ -284,6 +284,8 @@ void DisposeAllObjects(); // every node in the list, then purges
 void SetNodeLoopSoundStopper(void (*stopper)(ObjNode* node));
 // The effects layer registers how a deleted node releases its SparkleSlots and ContrailIndices entries.
 void SetNodeEffectReleaseProcs(void (*releaseSparkle)(int16_t), void (*releaseContrail)(int16_t));
+// The spline items register how a deleted spline-driven node leaves their list.
+void SetNodeSplineRelease(void (*release)(ObjNode* node));
 
 // ---------------------------------------------------------------------------------------------------------
 // Chains and visibility (Chains.cpp). Every node of a chain has a higher Slot than its predecessor.
@@ -330,10 +332,11 @@ void RefreshBoxFromWorkPos(ObjNode* node);                 // box 0 = gWorkPos +
 void StoreOldBoxes(ObjNode* node);                         // old box values and OldPosition = current
 
 // ---------------------------------------------------------------------------------------------------------
-// Shadows (Shadows.cpp)
+// Shadows lie on the ground and water, so they are made and moved by the terrain (Terrain/Shadows.h); the
+// engine calls up through the routine registered with the first shadow made.
 // ---------------------------------------------------------------------------------------------------------
 
-void MoveShadowNode(ObjNode* owner); // the shadow follows its owner; nothing without a Shadow
+void SetNodeShadowMover(void (*mover)(ObjNode* owner));
 
 // ---------------------------------------------------------------------------------------------------------
 // Drawing (ObjectDraw.cpp)

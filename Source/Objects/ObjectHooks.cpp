@@ -2,7 +2,6 @@
 // at its place in the move pass or deletion; its owner fills the body in.
 #include "Objects/ObjectsLocal.h"
 #include "Skeleton/Skeleton.h"
-#include "Terrain/SplineObjects.h"
 
 // Skeletal animation: advances the pose of node->Skeleton by one frame.
 void AdvanceNodeAnimation(ObjNode* node)
@@ -67,8 +66,34 @@ void ReleaseTerrainItem(ObjNode* node)
     node->TerrainItem->flags &= uint16_t(~ITEM_FLAG_ADDED);
 }
 
+// Spline items live in the terrain above the engine; they register how a deleted node leaves their list
+// when they put the first node on it.
+static void (*gSplineReleaseProc)(ObjNode* node) = nullptr;
+
+void SetNodeSplineRelease(void (*release)(ObjNode* node))
+{
+    gSplineReleaseProc = release;
+}
+
 // Spline items: takes the node off the spline object list.
 void RemoveNodeFromSplineList(ObjNode* node)
 {
-    RemoveFromSplineList(node);
+    if (gSplineReleaseProc)
+        gSplineReleaseProc(node);
+}
+
+// Shadows lie on the ground and water, which the terrain above the engine knows; MakeShadowNode
+// registers the routine that moves them.
+static void (*gShadowMover)(ObjNode* owner) = nullptr;
+
+void SetNodeShadowMover(void (*mover)(ObjNode* owner))
+{
+    gShadowMover = mover;
+}
+
+// Shadows: the shadow follows its owner's committed move.
+void MoveNodeShadow(ObjNode* node)
+{
+    if (gShadowMover)
+        gShadowMover(node);
 }

@@ -32,6 +32,7 @@ void ReleaseNodeContrail(int16_t contrail);   // the contrail lets go of the nod
 void StopNodeLoopSound(ObjNode* node);        // stops the node's looping effect in LoopChannel
 void ReleaseTerrainItem(ObjNode* node);       // lets the node's map item be created again later
 void RemoveNodeFromSplineList(ObjNode* node); // takes a spline-driven node off the spline object list
+void MoveNodeShadow(ObjNode* node);           // the node's shadow follows it, for nodes with a Shadow
 
 // Genre drawers, called by DrawObjectList when the node has no DrawProc (ObjectGenreDraw.cpp).
 void DrawSkeletonNode(ObjNode* node);

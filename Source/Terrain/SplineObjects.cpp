@@ -52,6 +52,7 @@ void AddToSplineObjectList(ObjNode* obj, bool aim)
 {
     if (gNumSplineObjects >= MAX_SPLINE_OBJECTS)
         ShowFatalAlert("AddToSplineObjectList: too many spline objects");
+    SetNodeSplineRelease(RemoveFromSplineList); // deleting the node takes it off this list
     obj->SplineObjectIndex = int16_t(gNumSplineObjects);
     gSplineObjects[gNumSplineObjects++] = obj;
     if (aim)

@@ -11,10 +11,10 @@
 #include "Objects/BaseGroup.h"
 #include "Objects/DisplayGroups.h"
 #include "Objects/ObjNode.h"
-#include "Objects/Shadows.h"
 #include "Shell/Boot.h"
 #include "Support/TempFolder.h"
 #include "Tarnet/Tarnet.h"
+#include "Terrain/Shadows.h"
 #include "Terrain/Terrain.h"
 
 #include <cstdlib>

@@ -8,8 +8,8 @@
 #include "Core/FrameRate.h"
 #include "Objects/Collision.h"
 #include "Objects/ObjNode.h"
-#include "Objects/Shadows.h"
 #include "Terrain/Fences.h"
+#include "Terrain/Shadows.h"
 #include "Terrain/Water.h"
 #include "Unit/Picking/PickingTestSupport.h"
 

@@ -10,8 +10,8 @@
 
 #include "3D/OGL_Support.h"
 #include "Core/Alerts.h"
-#include "Objects/ObjectsLocal.h"
-#include "Objects/Shadows.h"
+#include "Objects/ObjNode.h"
+#include "Terrain/Shadows.h"
 #include "Terrain/Terrain.h"
 #include "Terrain/Water.h"
 
@@ -70,6 +70,7 @@ ObjNode* MakeShadowNode(ObjNode* owner, int kind, float scaleX, float scaleZ, bo
     def.rotationY = owner->Rotation.y;
     def.scale = scaleX;
     ObjNode* shadow = MakeNewObject(&def);
+    SetNodeShadowMover(MoveShadowNode); // the owner's committed moves carry the shadow along
 
     shadow->Variant = kind;
     shadow->FloatSlots[kBaseScaleX] = scaleX;

@@ -4,7 +4,7 @@
 #include "Unit/Terrain/TerrainTestSupport.h"
 
 #include "Objects/ObjNode.h"
-#include "Objects/Shadows.h"
+#include "Terrain/Shadows.h"
 
 #include <cmath>
 
