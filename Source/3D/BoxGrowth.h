@@ -6,17 +6,6 @@
 
 #include <algorithm>
 
-// Widens the box to take in p.
-inline void GrowBoxByPoint(BoundingBox* box, const Point3D& p)
-{
-    box->minX = std::min(box->minX, p.x);
-    box->minY = std::min(box->minY, p.y);
-    box->minZ = std::min(box->minZ, p.z);
-    box->maxX = std::max(box->maxX, p.x);
-    box->maxY = std::max(box->maxY, p.y);
-    box->maxZ = std::max(box->maxZ, p.z);
-}
-
 // Widens the box to take in another; an empty one (min above max) changes nothing.
 inline void GrowBoxByBox(BoundingBox* box, const BoundingBox& other)
 {
@@ -26,4 +15,10 @@ inline void GrowBoxByBox(BoundingBox* box, const BoundingBox& other)
     box->maxX = std::max(box->maxX, other.maxX);
     box->maxY = std::max(box->maxY, other.maxY);
     box->maxZ = std::max(box->maxZ, other.maxZ);
+}
+
+// Widens the box to take in p: a point is a box of no size.
+inline void GrowBoxByPoint(BoundingBox* box, const Point3D& p)
+{
+    GrowBoxByBox(box, {p.x, p.y, p.z, p.x, p.y, p.z, false});
 }

@@ -54,58 +54,57 @@ static struct
 
 static constexpr int32_t kDefaultFrames = 600;
 
-void ApplyLevelOption(const char* value)
+// Every switch of scripted play keeps its value and asks for a scripted run.
+static void Ask(std::string* field, const char* value)
 {
     gAsked.requested = true;
-    gAsked.level = value;
+    *field = value;
+}
+
+void ApplyLevelOption(const char* value)
+{
+    Ask(&gAsked.level, value);
 }
 
 void ApplyModeOption(const char* value)
 {
-    gAsked.requested = true;
-    gAsked.mode = value;
+    Ask(&gAsked.mode, value);
 }
 
 void ApplyPlayersOption(const char* value)
 {
-    gAsked.requested = true;
-    gAsked.players = value;
+    Ask(&gAsked.players, value);
 }
 
 void ApplyScriptOption(const char* value)
 {
-    gAsked.requested = true;
-    gAsked.script = value;
+    Ask(&gAsked.script, value);
 }
 
 void ApplyFramesOption(const char* value)
 {
-    gAsked.requested = true;
-    gAsked.frames = value;
+    Ask(&gAsked.frames, value);
 }
 
 void ApplyStepOption(const char* value)
 {
-    gAsked.requested = true;
-    gAsked.step = value;
+    Ask(&gAsked.step, value);
 }
 
 void ApplyTraceOption(const char* value)
 {
-    gAsked.requested = true;
-    gAsked.trace = value;
+    Ask(&gAsked.trace, value);
 }
 
 void ApplyShotOption(const char* value)
 {
-    gAsked.requested = true;
-    gAsked.shots.push_back(value);
+    gAsked.shots.emplace_back();
+    Ask(&gAsked.shots.back(), value);
 }
 
 void ApplyRecordOption(const char* value)
 {
-    gAsked.requested = true;
-    gAsked.record = value;
+    Ask(&gAsked.record, value);
 }
 
 void ApplyGameOption(const char*)
@@ -378,6 +377,24 @@ static void ApplyScriptFrame(int32_t frame, size_t* nextEvent)
     }
 }
 
+// The same level start every run: every level seeds the random numbers as it starts, the needs come
+// from the script (when there is one), and every frame lasts the step asked for.
+static void BeginRepeatableRun()
+{
+    gLevelsStartSeeded = true;
+    SetNeedsScripted(gRun.scripted);
+    gFixedFrameSeconds = gRun.step;
+}
+
+// The shots asked for of a frame, from the picture just shown.
+static void SaveShotsOfFrame(int32_t frame)
+{
+    for (const ShotRequest& shot : gRun.shots) {
+        if (shot.frame == frame && !SaveShownFrame(shot.path.c_str()))
+            std::fprintf(stderr, "Quorvel2: cannot write the picture \"%s\"\n", shot.path.c_str());
+    }
+}
+
 static int32_t gScriptedFrame = -1;
 
 int32_t ScriptedPlayFrame()
@@ -392,12 +409,9 @@ void RunScriptedPlay()
     if ((!gAsked.trace.empty() && !trace) || (!gAsked.record.empty() && !record))
         std::exit(2);
 
-    // The same level start every run: the same first frame time, and the level seeds the random numbers.
-    gLevelsStartSeeded = true;
-    SetNeedsScripted(gRun.scripted);
+    BeginRepeatableRun();
     gPlayMode = gRun.playMode;
     InitPlayerRecords(false);
-    gFixedFrameSeconds = gRun.step;
     HarnessStartLevel(gRun.levelIndex, gRun.playMode, gRun.numPlayers, gPrefs.splitScreenMode);
 
     if (trace)
@@ -424,10 +438,7 @@ void RunScriptedPlay()
             for (int player = 0; player < gRun.numPlayers; player++)
                 std::fprintf(trace, "%s\n", TraceRow(frame, player).c_str());
         }
-        for (const ShotRequest& shot : gRun.shots) {
-            if (shot.frame == frame && !SaveShownFrame(shot.path.c_str()))
-                std::fprintf(stderr, "Quorvel2: cannot write the picture \"%s\"\n", shot.path.c_str());
-        }
+        SaveShotsOfFrame(frame);
         if (!goesOn)
             break;
     }
@@ -453,10 +464,7 @@ int32_t ScriptedGameFrame()
 // At the start of every poll: the shots of the frame just shown, the end, this frame's input.
 static void ScriptedGamePoll()
 {
-    for (const ShotRequest& shot : gRun.shots) {
-        if (shot.frame == gGameFrame - 1 && !SaveShownFrame(shot.path.c_str()))
-            std::fprintf(stderr, "Quorvel2: cannot write the picture \"%s\"\n", shot.path.c_str());
-    }
+    SaveShotsOfFrame(gGameFrame - 1);
     if (gGameFrame >= gRun.frames) {
         SetPollHook(nullptr);
         SetNeedsScripted(false);
@@ -476,10 +484,8 @@ static void NoteLevelStartFrame()
 void StartScriptedGame()
 {
     SeedRandom(0);
-    gLevelsStartSeeded = true;
+    BeginRepeatableRun();
     gLevelPlayBeginsProc = NoteLevelStartFrame;
-    SetNeedsScripted(gRun.scripted);
-    gFixedFrameSeconds = gRun.step;
     gGameFrame = 0;
     gGameNextEvent = 0;
     SetPollHook(ScriptedGamePoll);

@@ -1,7 +1,10 @@
 #include "Support/GameWindowTest.h"
 
+#include "Core/FrameRate.h"
+#include "Core/LevelGlobals.h"
 #include "Core/Prefs.h"
 #include "Input/Input.h"
+#include "Interface/Infobar.h"
 #include "Objects/ObjNode.h"
 #include "Shell/LevelHarness.h"
 #include "Tarnet/Tarnet.h"
@@ -59,6 +62,29 @@ void GameWindowTest::SetUp()
     ResetPrefsToDefaults();
     SetUpInput();
     HarnessPrepareGame();
+}
+
+bool LevelOnePictureTest::StartLevelOne(int frames)
+{
+    if (!GameReady())
+        return false;
+    gFixedFrameSeconds = 1.0f / 60.0f;
+    HarnessStartLevel(0, kPlayMode_Adventure, 1, 2);
+    levelStarted = true;
+    HarnessSkipArrival();
+    gHudHidden = true;
+    HarnessPlayFrames(frames, nullptr, nullptr);
+    return true;
+}
+
+void LevelOnePictureTest::TearDown()
+{
+    if (levelStarted)
+        HarnessEndLevel();
+    levelStarted = false;
+    gHudHidden = false;
+    gFixedFrameSeconds = 0;
+    GameWindowTest::TearDown();
 }
 
 void GameWindowTest::TearDown()

@@ -26,6 +26,21 @@ private:
     std::unique_ptr<ScopedWorkingDirectory> inBuildFolder;
 };
 
+// Fixture for pictures of the world on level 1: the adventure with one player, its arrival skipped,
+// the infobar hidden and every frame 1/60 s long, so that the sky and the creatures move alike in
+// every run. The level is ended again at tear-down.
+class LevelOnePictureTest : public GameWindowTest
+{
+protected:
+    // Starts the level and plays `frames` frames (past the fade-in, say); false when the game is
+    // not ready and the test has nothing to do.
+    bool StartLevelOne(int frames);
+    void TearDown() override;
+
+private:
+    bool levelStarted = false;
+};
+
 // The build folder the tests were built for, which holds the generated Data folder.
 std::filesystem::path BuildFolder();
 

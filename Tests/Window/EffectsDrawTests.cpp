@@ -6,7 +6,6 @@
 #include "3D/TQ3D.h"
 #include "Core/FrameRate.h"
 #include "Core/Prefs.h"
-#include "DataForge/Writers/ImageWriter.h"
 #include "Gameplay/Effects.h"
 #include "Input/Input.h"
 #include "Interface/Infobar.h"
@@ -64,19 +63,14 @@ RegionStats Compare(const WindowPixels& before, const WindowPixels& after, int x
 
 } // namespace
 
-class EffectsDrawTest : public GameWindowTest
+class EffectsDrawTest : public LevelOnePictureTest
 {
 protected:
     void SetUp() override
     {
-        GameWindowTest::SetUp();
-        if (!GameReady())
+        LevelOnePictureTest::SetUp();
+        if (!StartLevelOne(60)) // past the fade-in
             return;
-        gFixedFrameSeconds = 1.0f / 60.0f; // the sky and creatures move the same in every run
-        HarnessStartLevel(0, kPlayMode_Adventure, 1, 2);
-        HarnessSkipArrival();
-        gHudHidden = true;                       // pictures of the world alone
-        HarnessPlayFrames(60, nullptr, nullptr); // past the fade-in
 
         // A spot in the middle of the map, seen from 900 away along z and a little above, with the
         // scenery around it cleared so only the effect changes the picture.
@@ -107,15 +101,6 @@ protected:
             }
             node = next;
         }
-    }
-
-    void TearDown() override
-    {
-        if (GameReady())
-            HarnessEndLevel();
-        gHudHidden = false;
-        gFixedFrameSeconds = 0;
-        GameWindowTest::TearDown();
     }
 
     WindowPixels DrawLookingAt(const Point3D& target, float distance, float height)

@@ -4,7 +4,6 @@
 
 #include "Core/Pause.h"
 #include "Core/Prefs.h"
-#include "DataForge/Writers/ImageWriter.h"
 #include "Input/Input.h"
 #include "Interface/Fades.h"
 #include "Interface/LocalizedStrings.h"
@@ -21,22 +20,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
-
-void KeepMenuScreenshot(const WindowPixels& pixels, const char* name)
-{
-    const char* folder = std::getenv("QUORVEL_SCREENSHOTS");
-    if (!folder)
-        return;
-    Image image;
-    image.width = pixels.width;
-    image.height = pixels.height;
-    image.pixels = pixels.rgba;
-    WritePngFile(std::filesystem::path(folder) / name, image);
-}
 
 void PushKey(SDL_Scancode scancode, bool down)
 {
@@ -109,7 +95,7 @@ TEST_F(MenuScreenTest, MainMenuShowsItsPictureTitleAndFourBrightRows)
     OpenMainMenuScreen();
     SettleMainMenu();
     WindowPixels shot = DrawSceneAndCapture(DrawObjectList);
-    KeepMenuScreenshot(shot, "menu-main.png");
+    KeepScreenshot(shot, "menu-main.png");
     CloseMainMenuScreen();
 
     // The title's warm lettering at the top, the rows' text in the middle, the dusk sky around.
@@ -137,7 +123,7 @@ TEST_F(MenuScreenTest, InterfacePageInGermanShowsGermanLabels)
     EXPECT_EQ(gPrefs.showSubtitles, 1) << "subtitles follow a language other than English";
     SettleMainMenu();
     WindowPixels shot = DrawSceneAndCapture(DrawObjectList);
-    KeepMenuScreenshot(shot, "menu-settings-german.png");
+    KeepScreenshot(shot, "menu-settings-german.png");
 
     // The page's own labels come from the German column now.
     const MenuItem* languageRow = GetMenuRowItem(GetSelectedMenuRow());
@@ -162,7 +148,7 @@ TEST_F(MenuScreenTest, PauseMenuDrawsOverTheFrozenLevelAndExitToMainMenuEndsIt)
     HarnessPlayFrames(20, nullptr, nullptr);
     ASSERT_TRUE(gPaused);
     WindowPixels shot = DrawSceneAndCapture(DrawLevel);
-    KeepMenuScreenshot(shot, "menu-pause.png");
+    KeepScreenshot(shot, "menu-pause.png");
 
     // The backdrop darkens the middle of the level; the rows are bright on it; the sides stay as they were.
     Rgba panelBefore = before.MeanOf(60, 175, 180, 305);
@@ -213,7 +199,7 @@ TEST_F(MenuScreenTest, GlassesPageShowsRedAndCyanLensesWhileStereoIsOff)
     ASSERT_EQ(CurrentMenuId(), MenuCode("cali"));
     SettleMainMenu();
     WindowPixels shot = DrawSceneAndCapture(DrawObjectList);
-    KeepMenuScreenshot(shot, "menu-glasses.png");
+    KeepScreenshot(shot, "menu-glasses.png");
     CloseMainMenuScreen();
 
     Rgba left = shot.MeanOf(240, 305, 300, 345);

@@ -4,7 +4,6 @@
 
 #include "3D/OGL_Support.h"
 #include "Core/FrameRate.h"
-#include "DataForge/Writers/ImageWriter.h"
 #include "Gameplay/Player.h"
 #include "Interface/Infobar.h"
 #include "Objects/ObjNode.h"
@@ -39,19 +38,14 @@ int CountFlamePixels(const WindowPixels& before, const WindowPixels& after)
 
 } // namespace
 
-class PlayerDrawTest : public GameWindowTest
+class PlayerDrawTest : public LevelOnePictureTest
 {
 protected:
     void SetUp() override
     {
-        GameWindowTest::SetUp();
-        if (!GameReady())
+        LevelOnePictureTest::SetUp();
+        if (!StartLevelOne(240)) // past the fade-in; the start wormhole has closed
             return;
-        gFixedFrameSeconds = 1.0f / 60.0f;
-        HarnessStartLevel(0, kPlayMode_Adventure, 1, 2);
-        HarnessSkipArrival();
-        gHudHidden = true;
-        HarnessPlayFrames(240, nullptr, nullptr); // past the fade-in; the start wormhole has closed
 
         // High over the ground, flying level, with the shield bubble gone.
         PlayerRecord& record = gPlayers[0];
@@ -62,15 +56,6 @@ protected:
         record.shieldTimer = 0;
         RebuildNodeTransform(node);
         HarnessPlayFrames(1, nullptr, nullptr); // the skin and the jet pack follow
-    }
-
-    void TearDown() override
-    {
-        if (GameReady())
-            HarnessEndLevel();
-        gHudHidden = false;
-        gFixedFrameSeconds = 0;
-        GameWindowTest::TearDown();
     }
 
     // The player from behind, a little to the side and below, where the flames hang under the jet

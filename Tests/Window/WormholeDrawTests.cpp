@@ -5,7 +5,6 @@
 
 #include "3D/OGL_Support.h"
 #include "Core/FrameRate.h"
-#include "DataForge/Writers/ImageWriter.h"
 #include "Gameplay/Eggs.h"
 #include "Interface/Infobar.h"
 #include "Objects/ObjNode.h"
@@ -48,32 +47,18 @@ WormholeLook LookAtChange(const WindowPixels& before, const WindowPixels& after)
 
 } // namespace
 
-class WormholeDrawTest : public GameWindowTest
+class WormholeDrawTest : public LevelOnePictureTest
 {
 protected:
     void SetUp() override
     {
-        GameWindowTest::SetUp();
-        if (!GameReady())
+        LevelOnePictureTest::SetUp();
+        if (!StartLevelOne(240)) // the start wormhole has closed behind the player
             return;
-        gFixedFrameSeconds = 1.0f / 60.0f;
-        HarnessStartLevel(0, kPlayMode_Adventure, 1, 2);
-        HarnessSkipArrival();
-        gHudHidden = true;
-        HarnessPlayFrames(240, nullptr, nullptr); // the start wormhole has closed behind the player
-        HarnessParkPlayers();                     // far from the spot: the exit takes nobody in
+        HarnessParkPlayers(); // far from the spot: the exit takes nobody in
 
         spot = {gMapWidthUnits * 0.5f, 0, gMapDepthUnits * 0.5f};
         ClearItemObjectsNear(spot, 2500);
-    }
-
-    void TearDown() override
-    {
-        if (GameReady())
-            HarnessEndLevel();
-        gHudHidden = false;
-        gFixedFrameSeconds = 0;
-        GameWindowTest::TearDown();
     }
 
     // From `distance` away and above, so the wormhole stands against the forest (over white clouds
