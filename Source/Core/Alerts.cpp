@@ -13,12 +13,23 @@
 static constexpr int kAlertBufferSize = 1024;
 
 static AlertPresenter gAlertPresenter = nullptr;
+static bool gAlertsUnattended = false;
 static void (*gReleaseCursorForDialog)() = nullptr;
 static void (*gHideCursorAfterDialog)() = nullptr;
 
 void SetAlertPresenter(AlertPresenter presenter)
 {
     gAlertPresenter = presenter;
+}
+
+void SetAlertsUnattended(bool unattended)
+{
+    gAlertsUnattended = unattended;
+}
+
+bool AreAlertsUnattended()
+{
+    return gAlertsUnattended;
 }
 
 void SetAlertCursorRoutines(void (*releaseForDialog)(), void (*hideAfterDialog)())
@@ -37,7 +48,7 @@ static void PresentAlert(const char* message, bool isFatal)
 
     if (gAlertPresenter) {
         gAlertPresenter(message, isFatal);
-    } else {
+    } else if (!gAlertsUnattended) {
         // A box that SDL cannot show (no display) is not an error of its own.
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quorvel 2", message, nullptr);
     }
@@ -72,7 +83,7 @@ void ShowFatalAlert(const char* format, ...)
 
     if (gAlertPresenter)
         throw FatalAlertError(message);
-    RequestQuit();
+    RequestQuitForFailure();
 }
 
 void FatalAssertion(const char* function, int line, const char* condition)
@@ -84,6 +95,6 @@ void ShowWarningBox(const char* message)
 {
     if (gAlertPresenter)
         gAlertPresenter(message, false);
-    else
+    else if (!gAlertsUnattended)
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Quorvel 2", message, gGameWindow);
 }

@@ -11,6 +11,7 @@ int gNumPanes = 1;
 float gFadeLevel = 1.0f;
 
 static QuitRoutine gQuitRoutine = nullptr;
+static bool gQuittingForFailure = false;
 
 void SetQuitRoutine(QuitRoutine routine)
 {
@@ -23,4 +24,15 @@ void RequestQuit()
         gQuitRoutine();
     // A quit routine that came back did not quit: the host layer's request always does.
     Tarnet::ExitToShell();
+}
+
+void RequestQuitForFailure()
+{
+    gQuittingForFailure = true;
+    RequestQuit();
+}
+
+bool IsQuittingForFailure()
+{
+    return gQuittingForFailure;
 }

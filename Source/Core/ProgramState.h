@@ -21,3 +21,8 @@ void SetQuitRoutine(QuitRoutine routine); // nullptr: quitting only asks the hos
 // Quits the program from any layer: runs the registered quit routine, or, when none is registered
 // (tests, tools), asks the host layer to quit. Never returns.
 [[noreturn]] void RequestQuit();
+
+// As RequestQuit, after a failure the player was told of (a fatal alert): the program then ends with
+// exit code 1, so that a script or a test that ran it does not take the failure for success.
+[[noreturn]] void RequestQuitForFailure();
+bool IsQuittingForFailure(); // RequestQuitForFailure has been called

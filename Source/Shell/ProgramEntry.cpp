@@ -71,6 +71,7 @@ int RunProgram(int argc, char** argv)
         return commandLineResult;
 
     RegisterShellRoutines();
+    SetAlertsUnattended(IsUnattendedRunRequested());
 
     bool failed = false;
     std::string message;
@@ -79,7 +80,8 @@ int RunProgram(int argc, char** argv)
         BootProgram();
         RunGameShell();
     } catch (const Tarnet::QuitRequest&) {
-        // The player quit; nothing to report.
+        // The player quit, or a fatal alert has told of a failure and quit: only the exit code is left
+        // to say which.
     } catch (const std::exception& error) {
         failed = true;
         message = error.what();
@@ -96,9 +98,10 @@ int RunProgram(int argc, char** argv)
     SDL_Quit();
 
     if (!failed)
-        return 0;
+        return IsQuittingForFailure() ? 1 : 0;
 
     LogLine(kLogError, "Uncaught exception: %s", message.c_str());
-    SDL_ShowSimpleMessageBox(0, "Quorvel 2", message.c_str(), nullptr);
+    if (!AreAlertsUnattended())
+        SDL_ShowSimpleMessageBox(0, "Quorvel 2", message.c_str(), nullptr);
     return 1;
 }

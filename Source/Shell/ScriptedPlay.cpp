@@ -123,6 +123,11 @@ bool IsScriptedPlayRequested()
     return gAsked.requested && !gAsked.game;
 }
 
+bool IsUnattendedRunRequested()
+{
+    return !gAsked.script.empty() || gTimeDemoRequested;
+}
+
 bool IsScriptedGameRequested()
 {
     return gAsked.game;

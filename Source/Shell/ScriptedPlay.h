@@ -51,6 +51,9 @@ void ApplySoakOption(const char* value);    // --soak MINUTES: the time demo aga
 // or 2 after printing what was wrong on standard error.
 int CheckScriptedPlayOptions();
 bool IsScriptedPlayRequested(); // a level was asked for on the command line
+// Nobody watches the run: it plays from a script, or it is the time demo (or its soak) asked for on
+// the command line.
+bool IsUnattendedRunRequested();
 // Plays the requested level as the switches say, then quits (exit code 0). Never returns.
 [[noreturn]] void RunScriptedPlay();
 // The frame of the level being played from a script, counted as its script counts them; -1 before

@@ -128,6 +128,40 @@ TEST_F(ScriptedPlayProcessTest, BadScriptsAndSwitchesAreRefusedBeforeAnythingOpe
     }
 }
 
+// A data folder like the built one, without the files of one level's terrain.
+static void MakeDataWithoutTerrain(const std::filesystem::path& data, const std::string& level)
+{
+    namespace fs = std::filesystem;
+    fs::create_directory(data);
+    for (const fs::directory_entry& entry : fs::directory_iterator(QUORVEL_BINARY_DIR "/Data")) {
+        if (entry.path().filename() != "Terrain") {
+            fs::create_directory_symlink(entry.path(), data / entry.path().filename());
+            continue;
+        }
+        fs::create_directory(data / "Terrain");
+        for (const fs::directory_entry& file : fs::directory_iterator(entry.path())) {
+            if (file.path().filename().string().rfind(level + ".ter", 0) != 0)
+                fs::create_symlink(file.path(), data / "Terrain" / file.path().filename());
+        }
+    }
+}
+
+// The run's exit code is all a script or a test sees of it: a fatal alert is a failure, and nobody is
+// there to dismiss a message box.
+TEST_F(ScriptedPlayProcessTest, AFatalAlertEndsTheScriptedRunWithExitCodeOneAndNoBoxToWaitFor)
+{
+    NeedDisplay();
+    std::filesystem::remove(folder.Path() / "Data");
+    MakeDataWithoutTerrain(folder.Path() / "Data", "level1");
+    WriteFile(folder.Path() / "glide.txt", "0 left 0.3\n");
+    GameRun run =
+        RunGameProcess(folder.Path(), {"--level", "level1", "--script", "glide.txt", "--frames", "30"}, 60);
+    ASSERT_FALSE(run.timedOut) << "the run waited for a click on the alert";
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE((run.out + run.err).find("Fatal Alert: LoadPlayfield"), std::string::npos)
+        << run.out << run.err;
+}
+
 TEST_F(ScriptedPlayProcessTest, AFixedStepRunRepeatsExactlyAndTracesEveryFrame)
 {
     NeedDisplay();
