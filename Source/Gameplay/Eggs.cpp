@@ -14,7 +14,6 @@
 #include "Core/Random.h"
 #include "Gameplay/Player.h"
 #include "Input/Input.h"
-#include "Interface/Infobar.h"
 #include "Objects/Collision.h"
 #include "Objects/DisplayGroups.h"
 #include "Objects/NodeRef.h"
@@ -419,12 +418,20 @@ static void CheckCaptureDecided()
     BeginLevelEnd(5);
 }
 
+static void (*gEggDeliveredProc)(int colour) = nullptr;
+
+void SetEggDeliveredProc(void (*proc)(int colour))
+{
+    gEggDeliveredProc = proc;
+}
+
 static void DeliverEgg(ObjNode* egg)
 {
     int colour = egg->Variant;
     if (gEggsDelivered[colour] < 255)
         gEggsDelivered[colour]++;
-    SetEggFlash(colour);
+    if (gEggDeliveredProc)
+        gEggDeliveredProc(colour);
 
     if (gPlayMode == kPlayMode_Adventure) {
         bool complete = true;

@@ -49,6 +49,9 @@ bool AddEggWormhole(MapItemType* item, float x, float z);
 // mouth, the nearest; in capture mode never one whose owner is the egg's colour. Null when none.
 ObjNode* FindEggWormhole(int colour, const Point3D* point);
 void DropEgg(int player); // the player lets go of its egg, which falls with 0.8 of the player's speed
+// The infobar registers how a delivered egg of a colour is shown (null: not shown); the eggs do not
+// call up into the infobar that counts them.
+void SetEggDeliveredProc(void (*proc)(int colour));
 // Adventure start: the wormhole the player arrives through, kept until it has shrunk away.
 ObjNode* MakeStartWormhole(int player);
 ObjNode* StartWormholeOf(int player); // null once it is gone

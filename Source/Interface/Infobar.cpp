@@ -248,6 +248,7 @@ void InitInfobar()
     gEggFlashType = -1;
     gEggFlashTimer = 0;
     gLensFlareOn = true;
+    SetEggDeliveredProc(SetEggFlash);
 
     ObjectDefinition def = {};
     def.genre = CUSTOM_DRAW_GENRE;

@@ -299,8 +299,8 @@ uint8_t ResolveCollisions(ObjNode* node, uint32_t typeMask, float bounceFactor)
     }
 
     // 3. Water surfaces.
-    if (typeMask & CT_WATER)
-        state.totalSides |= CollideWithWater(node);
+    if ((typeMask & CT_WATER) && CollideWithWater(node))
+        state.totalSides |= SIDE_BITS_BOTTOM;
 
     gSidesHit = uint8_t(state.totalSides);
     return gSidesHit;

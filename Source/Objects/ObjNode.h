@@ -286,6 +286,8 @@ void SetNodeLoopSoundStopper(void (*stopper)(ObjNode* node));
 void SetNodeEffectReleaseProcs(void (*releaseSparkle)(int16_t), void (*releaseContrail)(int16_t));
 // The spline items register how a deleted spline-driven node leaves their list.
 void SetNodeSplineRelease(void (*release)(ObjNode* node));
+// The level's item list registers how a deleted node lets its TerrainItem be made again in range.
+void SetNodeItemRelease(void (*release)(ObjNode* node));
 
 // ---------------------------------------------------------------------------------------------------------
 // Chains and visibility (Chains.cpp). Every node of a chain has a higher Slot than its predecessor.

@@ -60,10 +60,19 @@ void StopNodeLoopSound(ObjNode* node)
         gNodeLoopSoundStopper(node);
 }
 
-// Terrain items: clears the added bit of node->TerrainItem so the item can be made again in range.
+// Terrain items: the item list lives in the terrain above the engine; building it registers how a
+// deleted node lets its item be made again in range.
+static void (*gItemReleaseProc)(ObjNode* node) = nullptr;
+
+void SetNodeItemRelease(void (*release)(ObjNode* node))
+{
+    gItemReleaseProc = release;
+}
+
 void ReleaseTerrainItem(ObjNode* node)
 {
-    node->TerrainItem->flags &= uint16_t(~ITEM_FLAG_ADDED);
+    if (gItemReleaseProc)
+        gItemReleaseProc(node);
 }
 
 // Spline items live in the terrain above the engine; they register how a deleted node leaves their list

@@ -8,6 +8,7 @@
 #include "3D/OGL_Support.h"
 #include "Core/Alerts.h"
 #include "Core/Memory.h"
+#include "Objects/ObjNode.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -75,8 +76,15 @@ void BuildTileSplitFlags()
 // The item list regrouped so that each supertile's items are one contiguous run, supertiles row by
 // row, items of a supertile in file order. Items off the map belong to no supertile and are dropped:
 // they could never be added.
+// A deleted node's item is no longer added: the scan makes it again once it comes into range.
+static void LetItemBeAddedAgain(ObjNode* node)
+{
+    node->TerrainItem->flags &= uint16_t(~ITEM_FLAG_ADDED);
+}
+
 void BuildTerrainItemList()
 {
+    SetNodeItemRelease(LetItemBeAddedAgain);
     if (gNumMapItems <= 0)
         ShowFatalAlert("BuildTerrainItemList: there must be at least 1 terrain item!");
 

@@ -12,7 +12,6 @@
 #include "Core/Alerts.h"
 #include "Core/FrameRate.h"
 #include "Core/Memory.h"
-#include "Objects/Collision.h"
 #include "Objects/ObjNode.h"
 #include "Terrain/TerrainLocal.h"
 #include "Terrain/Water.h"
@@ -286,20 +285,20 @@ bool IsNodeInWater(ObjNode* node, float x, float z, float* outY)
     return inWater;
 }
 
-uint32_t CollideWithWater(ObjNode* node)
+bool CollideWithWater(ObjNode* node)
 {
     // In the water means touching it: a node high above a lake is not in it.
     float surface;
     float bottom = gWorkPos.y + (node->HitBoxCount > 0 ? node->CollisionOffsets.bottom : 0.0f);
     if (!WaterHeightAt(gWorkPos.x, gWorkPos.z, &surface) || bottom > surface) {
         node->StatusFlags &= ~NODEBIT_IN_WATER;
-        return 0;
+        return false;
     }
     node->StatusFlags |= NODEBIT_IN_WATER | NODEBIT_ON_GROUND;
     gWorkPos.y += surface - bottom;
     if (gWorkVel.y < 0)
         gWorkVel.y = 0;
-    return SIDE_BITS_BOTTOM;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -39,8 +39,8 @@ bool IsPointOverWater(float x, float z);
 // surface height), clears it when not.
 bool IsNodeInWater(ObjNode* node, float x, float z, float* outY);
 // The collision handler's water step for the node being moved: a box bottom below the surface is lifted
-// onto it, a sinking velocity stops. Returns the sides struck (bottom, or 0).
-uint32_t CollideWithWater(ObjNode* node);
+// onto it, a sinking velocity stops. True when it was (the box's bottom side struck the water).
+bool CollideWithWater(ObjNode* node);
 
 // Ripples: count rings at (x, surface + 0.5, z) when (x, z) is over water; nothing over dry ground.
 void SpawnWaterRipples(float x, float z, float baseSize, float baseGrowth, float fadeRate, int count);
