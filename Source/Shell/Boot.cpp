@@ -7,8 +7,8 @@
 #include "Core/Alerts.h"
 #include "Core/Log.h"
 #include "Core/Prefs.h"
+#include "Core/ProgramState.h"
 #include "Core/Window.h"
-#include "Shell/GameShell.h"
 #include "Tarnet/Tarnet.h"
 
 #include <SDL.h>

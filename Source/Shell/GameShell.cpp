@@ -22,6 +22,7 @@
 #include "Screens/MenuTables.h"
 #include "Screens/Screens.h"
 #include "Shell/Boot.h"
+#include "Shell/GamePreparation.h"
 #include "Shell/Level.h"
 #include "Shell/MenuOutcomes.h"
 #include "Shell/ScriptedPlay.h"
@@ -33,17 +34,7 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
-int gLogicalScreenWidth = 640;
-int gLogicalScreenHeight = 480;
-
 static constexpr int kWarmUpFrames = 8;
-
-const SharedSpriteSeries kSharedSpriteSeries[NUM_SHARED_SPRITE_SERIES] = {
-    {SPRITE_GROUP_INFOBAR, 64, "infobar"},
-    {SPRITE_GROUP_GLOBAL, 9, "global"},
-    {SPRITE_GROUP_REFLECTIONS, 9, "spheremap"},
-    {SPRITE_GROUP_PARTICLES, 43, "particle"},
-};
 
 // A few empty frames let the window manager settle the window's size and placement before
 // anything is loaded, so the first real screen does not start with a resize.
@@ -58,31 +49,6 @@ static void WarmUpWindow()
     }
     DisposeAllObjects();
     OGL_DisposeGameView();
-}
-
-void InitGameSubsystems()
-{
-    InitSpriteManager();
-    TQ3D_InitContainers();
-    gLogicalScreenWidth = 640;
-    gLogicalScreenHeight = 480;
-    InitTerrainManager();
-    InitSkeletonManager();
-    InitSoundTools();
-    InitTwitchSystem();
-    InitObjectManager();
-}
-
-void LoadSharedArt()
-{
-    LoadSpriteAtlas(ATLAS_SLOT_FONT, ":sprites:fonts:font", ATLAS_FONT | ATLAS_UPPERCASE);
-    LoadSpriteAtlas(ATLAS_SLOT_FONT_ALT, ":sprites:fonts:font",
-                    ATLAS_FONT | ATLAS_ALT_TEXTURE | ATLAS_UPPERCASE);
-    LoadSpriteGroupFromFile(SPRITE_GROUP_CURSOR, ":sprites:menu:cursor");
-    for (const SharedSpriteSeries& series : kSharedSpriteSeries)
-        LoadSpriteGroupFromSeries(series.group, series.count, series.name);
-    // Particles are drawn blended whatever their alpha says.
-    BlendAllSpritesInGroup(SPRITE_GROUP_PARTICLES);
 }
 
 static void LogOpenGLContext()

@@ -5,10 +5,11 @@
 #include "3D/Sprites.h"
 #include "3D/TQ3D.h"
 #include "Core/Prefs.h"
+#include "Core/ProgramState.h"
 #include "Gameplay/Player.h"
 #include "Objects/ObjNode.h"
 #include "Shell/Boot.h"
-#include "Shell/GameShell.h"
+#include "Shell/GamePreparation.h"
 #include "Shell/Level.h"
 #include "Skeleton/Skeleton.h"
 

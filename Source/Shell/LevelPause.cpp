@@ -6,11 +6,12 @@
 #include "3D/OGL_Support.h"
 #include "Core/Pause.h"
 #include "Core/Prefs.h"
+#include "Core/ProgramState.h"
 #include "Input/Input.h"
 #include "Interface/Fades.h"
 #include "Objects/ObjNode.h"
 #include "Screens/MenuTables.h"
-#include "Shell/GameShell.h"
+#include "Shell/Quit.h"
 #include "Sound/GameSound.h"
 
 static ObjNode* gPauseCursor = nullptr;

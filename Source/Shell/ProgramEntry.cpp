@@ -10,6 +10,7 @@
 #include "Input/Input.h" // the cursor around alert dialogs
 #include "Shell/Boot.h"
 #include "Shell/GameShell.h"
+#include "Shell/Quit.h"
 #include "Shell/ScriptedPlay.h"
 
 #include "Tarnet/Tarnet.h"

@@ -1,7 +1,7 @@
 // The clean-quit sequence. It runs once: a fatal alert raised while it runs (a failing disposal,
 // say) goes straight to the quit request instead of disposing twice.
 
-#include "Shell/GameShell.h"
+#include "Shell/Quit.h"
 
 #include "3D/Atlas.h"
 #include "3D/OGL_Support.h"

@@ -12,9 +12,9 @@
 #include "Gameplay/TimeDemo.h"
 #include "Input/Input.h"
 #include "Input/InputHook.h"
-#include "Shell/GameShell.h"
 #include "Shell/Level.h"
 #include "Shell/LevelHarness.h"
+#include "Shell/Quit.h"
 #include "Skeleton/Skeleton.h"
 
 #include <climits>

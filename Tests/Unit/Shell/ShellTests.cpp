@@ -3,6 +3,7 @@
 #include "Objects/ObjNode.h"
 #include "Shell/Boot.h"
 #include "Shell/GameShell.h"
+#include "Shell/Quit.h"
 #include "Support/AlertCapture.h"
 #include "Support/TempFolder.h"
 #include "Tarnet/Tarnet.h"

@@ -1,7 +1,7 @@
 #include "DataForge/Content/SpritesLayout.h"
 
 #include "DataForge/Content/SpritesKit.h"
-#include "Shell/GameShell.h"
+#include "Shell/GamePreparation.h"
 
 const std::vector<SpriteSeries>& StartupSpriteSeries()
 {
