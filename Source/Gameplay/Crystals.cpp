@@ -9,8 +9,8 @@
 #include "3D/TQ3D.h"
 #include "Core/FrameRate.h"
 #include "Core/Random.h"
-#include "Objects/Collision.h"
 #include "Sound/GameSound.h"
+#include "Terrain/Collision.h"
 
 static constexpr uint32_t kCrystalCType = 0x830040;
 static constexpr int kRingModel = 4; // of the weapons models

@@ -14,11 +14,11 @@
 #include "Core/Random.h"
 #include "Gameplay/Player.h"
 #include "Input/Input.h"
-#include "Objects/Collision.h"
 #include "Objects/DisplayGroups.h"
 #include "Objects/NodeRef.h"
 #include "Skeleton/Skeleton.h"
 #include "Sound/GameSound.h"
+#include "Terrain/Collision.h"
 #include "Terrain/Shadows.h"
 #include "Terrain/Terrain.h"
 

@@ -12,8 +12,8 @@
 #include "Core/FrameRate.h"
 #include "Core/Random.h"
 #include "Gameplay/Player.h"
-#include "Objects/Collision.h"
 #include "Sound/GameSound.h"
+#include "Terrain/Collision.h"
 
 #include <initializer_list>
 

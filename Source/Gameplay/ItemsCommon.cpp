@@ -11,9 +11,9 @@
 #include "Core/Prefs.h"
 #include "Core/Random.h"
 #include "Gameplay/Player.h"
-#include "Objects/Collision.h"
 #include "Objects/DisplayGroups.h"
 #include "Sound/GameSound.h"
+#include "Terrain/Collision.h"
 
 ItemLevel gItemLevel = {0, 0, "level1"};
 

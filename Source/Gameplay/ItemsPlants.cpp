@@ -9,8 +9,8 @@
 #include "Gameplay/Effects.h"
 #include "Gameplay/Hazards.h"
 #include "Gameplay/Player.h"
-#include "Objects/Collision.h"
 #include "Sound/GameSound.h"
+#include "Terrain/Collision.h"
 
 static constexpr float kTrunkWidth = 0.25f;
 static constexpr float kPlantWidth = 0.7f;    // a bush's box is its dense middle

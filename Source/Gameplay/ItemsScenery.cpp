@@ -8,7 +8,7 @@
 #include "3D/TQ3D.h"
 #include "Core/Alerts.h"
 #include "Gameplay/Hazards.h"
-#include "Objects/Collision.h"
+#include "Terrain/Collision.h"
 
 static constexpr float kTrunkWidth = 0.25f; // a tree's box is its trunk, not its crown
 static constexpr float kRockWidth = 0.85f;  // rocks are rounder than their boxes

@@ -23,8 +23,8 @@
 #include "Core/Prefs.h"
 #include "Core/Random.h"
 #include "Gameplay/Player.h"
-#include "Objects/Collision.h"
 #include "Sound/GameSound.h"
+#include "Terrain/Collision.h"
 #include "Terrain/Shadows.h"
 #include "Terrain/SplineObjects.h"
 

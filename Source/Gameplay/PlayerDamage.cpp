@@ -13,10 +13,10 @@
 #include "Gameplay/Eggs.h"
 #include "Gameplay/Weapons.h"
 #include "Input/Input.h"
-#include "Objects/Collision.h"
 #include "Objects/DisplayGroups.h"
 #include "Skeleton/Skeleton.h"
 #include "Sound/GameSound.h"
+#include "Terrain/Collision.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,9 +13,9 @@
 #include "Gameplay/Eggs.h"
 #include "Gameplay/Weapons.h"
 #include "Input/Input.h"
-#include "Objects/Collision.h"
 #include "Skeleton/Skeleton.h"
 #include "Sound/GameSound.h"
+#include "Terrain/Collision.h"
 #include "Terrain/Fences.h"
 #include "Terrain/Water.h"
 

@@ -14,9 +14,9 @@
 #include "Gameplay/Weapons.h"
 #include "Input/Input.h"
 #include "Interface/Infobar.h"
-#include "Objects/Collision.h"
 #include "Objects/DisplayGroups.h"
 #include "Skeleton/Skeleton.h"
+#include "Terrain/Collision.h"
 
 #include <algorithm>
 #include <cmath>

@@ -15,9 +15,9 @@
 #include "Core/Random.h"
 #include "Gameplay/ItemsLocal.h"
 #include "Gameplay/Player.h"
-#include "Objects/Collision.h"
 #include "Objects/DisplayGroups.h"
 #include "Sound/GameSound.h"
+#include "Terrain/Collision.h"
 
 #include <initializer_list>
 

@@ -7,9 +7,9 @@
 #include "Core/FrameRate.h"
 #include "Core/Random.h"
 #include "Gameplay/Player.h"
-#include "Objects/Collision.h"
 #include "Skeleton/Skeleton.h"
 #include "Sound/GameSound.h"
+#include "Terrain/Collision.h"
 #include "Terrain/Shadows.h"
 #include "Terrain/SplineObjects.h"
 

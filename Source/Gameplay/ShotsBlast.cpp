@@ -9,10 +9,10 @@
 #include "Gameplay/Player.h"
 #include "Gameplay/Weapons.h"
 #include "Input/Input.h"
-#include "Objects/Collision.h"
 #include "Objects/DisplayGroups.h"
 #include "Skeleton/Skeleton.h"
 #include "Sound/GameSound.h"
+#include "Terrain/Collision.h"
 #include "Terrain/Fences.h"
 #include "Terrain/Terrain.h"
 

@@ -17,8 +17,8 @@
 #include "Core/Random.h"
 #include "Gameplay/ItemsLocal.h"
 #include "Gameplay/Player.h"
-#include "Objects/Collision.h"
 #include "Sound/GameSound.h"
+#include "Terrain/Collision.h"
 
 #include <initializer_list>
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Objects/Collision.h"
 #include "Objects/ObjNode.h"
+#include "Terrain/Collision.h"
 #include "Terrain/Fences.h"
 #include "Terrain/Terrain.h"
 

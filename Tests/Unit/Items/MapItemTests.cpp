@@ -4,7 +4,7 @@
 
 #include "ItemTestSupport.h"
 
-#include "Objects/Collision.h"
+#include "Terrain/Collision.h"
 
 namespace {
 

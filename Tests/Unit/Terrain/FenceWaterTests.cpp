@@ -6,8 +6,8 @@
 
 #include "3D/Picking.h"
 #include "Core/FrameRate.h"
-#include "Objects/Collision.h"
 #include "Objects/ObjNode.h"
+#include "Terrain/Collision.h"
 #include "Terrain/Fences.h"
 #include "Terrain/Shadows.h"
 #include "Terrain/Water.h"

@@ -1,8 +1,8 @@
 // Box collision: which sides a move struck, how the handler pushes and bounces the mover, triggers,
 // the record limit, and the smaller world queries.
 
-#include "Objects/Collision.h"
 #include "Support/AlertCapture.h"
+#include "Terrain/Collision.h"
 #include "Unit/Objects/ObjectTestSupport.h"
 
 #include <cmath>

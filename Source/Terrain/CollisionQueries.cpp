@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "3D/Picking.h"
-#include "Objects/Collision.h"
 #include "Objects/ObjNode.h"
+#include "Terrain/Collision.h"
 #include "Terrain/Terrain.h"
 #include "Terrain/Water.h"
 

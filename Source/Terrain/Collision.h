@@ -1,5 +1,7 @@
 // Collision.h: axis-aligned box collision between object nodes, and the queries that ask the solid
-// world (objects, terrain, fences, water) where something stands or what a line first strikes.
+// world (objects, terrain, fences, water) where something stands or what a line first strikes. It
+// stands with the terrain: the handler and the queries take in the ground, the fences and the water
+// as well as the object nodes below them.
 //
 // Only world nodes take part: the list walks stop at the first node whose Slot is 3000 or more, so
 // effects, overlays and shadows live in the slots above. Every query takes a mask of CType bits and
