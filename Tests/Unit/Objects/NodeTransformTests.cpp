@@ -138,24 +138,36 @@ TEST_F(NodeTransform, CommitMovesBoxZeroOnlyWhenTheNodeHasBoxes)
     EXPECT_EQ(bare->HitBoxes[0].left, 0.0f);
 }
 
-TEST_F(NodeTransform, ShadowFollowsItsOwnerOnCommit)
+// How a shadow lies is the terrain's (Tests/Unit/Terrain/ShadowTests.cpp); the engine's part is to
+// call the registered mover with every committed move of a node that has a shadow, and only then.
+static ObjNode* gMovedShadowOwner = nullptr;
+static int gShadowMoves = 0;
+static float gOwnerXAtShadowMove = 0;
+
+static void RecordShadowMove(ObjNode* owner)
 {
+    gMovedShadowOwner = owner;
+    gOwnerXAtShadowMove = owner->Position.x;
+    gShadowMoves++;
+}
+
+TEST_F(NodeTransform, CommitCallsTheRegisteredShadowMoverOnlyForANodeWithAShadow)
+{
+    gMovedShadowOwner = nullptr;
+    gShadowMoves = 0;
+    SetNodeShadowMover(RecordShadowMove);
+    ObjNode* bare = MakeNode(1);
+    BeginNodeUpdate(bare);
+    CommitNodeUpdate(bare);
+    EXPECT_EQ(gShadowMoves, 0);
+
     ObjNode* owner = MakeNode(1);
-    ObjNode* shadow = MakeNode(SHADOW_SLOT);
-    owner->Shadow = shadow;
-    owner->Tint.a = 0.5f;
-    owner->Rotation.y = 2.0f;
-    owner->StatusFlags |= NODEBIT_INVISIBLE;
+    owner->Shadow = MakeNode(SHADOW_SLOT);
     BeginNodeUpdate(owner);
     gWorkPos = {7.0f, 8.0f, 9.0f};
     CommitNodeUpdate(owner);
-    EXPECT_EQ(shadow->Position.x, 7.0f);
-    EXPECT_EQ(shadow->Position.z, 9.0f);
-    EXPECT_EQ(shadow->Rotation.y, 2.0f);
-    EXPECT_FLOAT_EQ(shadow->Tint.a, 0.45f);
-    EXPECT_TRUE(shadow->StatusFlags & NODEBIT_INVISIBLE);
-
-    owner->StatusFlags &= ~NODEBIT_INVISIBLE;
-    CommitNodeUpdate(owner);
-    EXPECT_FALSE(shadow->StatusFlags & NODEBIT_INVISIBLE);
+    EXPECT_EQ(gShadowMoves, 1);
+    EXPECT_EQ(gMovedShadowOwner, owner);
+    EXPECT_EQ(gOwnerXAtShadowMove, 7.0f) << "the owner has moved before its shadow follows";
+    SetNodeShadowMover(nullptr);
 }
