@@ -265,12 +265,13 @@ static void RunReadyState()
                        GetMouseButtonState(kMouseButton4) == KEYSTATE_PRESSED;
 
     if (interactive && !backPressed) {
-        // Keyboard and gamepad move the highlight; otherwise the pointer may.
+        // Keyboard and gamepad move the highlight; otherwise the pointer may, unless it is dragging
+        // a slider's knob: hovering would end the drag at the first movement.
         if (GetNeedState(kNeedMenuUp, -1) == KEYSTATE_PRESSED)
             MoveSelection(-1);
         else if (GetNeedState(kNeedMenuDown, -1) == KEYSTATE_PRESSED)
             MoveSelection(+1);
-        else
+        else if (gNav->mouseMode != kMouseDraggingSlider)
             NavigateMenuMouseHover();
 
         // The selected item reads its own input.
