@@ -150,6 +150,23 @@ TEST_F(MenuTest, SliderHeldRepeatsAndRoundsOffValuesToTheStep)
     EXPECT_EQ(value % 5, 0);
 }
 
+TEST_F(MenuTest, SliderStepPlaysThePitchedTickAndThenThePlainCursorSound)
+{
+    uint8_t volume = 50;
+    std::vector<MenuItem> table = {
+        MenuStart(MenuCode("slid")),
+        MenuSlider(1, &volume, 70, 0, 100, 5),
+        MenuTableEnd(),
+    };
+    OpenMenu(table.data(), InteractiveStyle());
+    int effectsBefore = gMenuEffectCount;
+    Tap(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(volume, 55);
+    EXPECT_EQ(gMenuEffectCount, effectsBefore + 2)
+        << "a step sounds twice: the pitched tick, then the cursor";
+    EXPECT_EQ(gLastMenuEffect, kMenuEffect_CursorMove);
+}
+
 TEST_F(MenuTest, DraggedSliderKnobFollowsThePointerAndTheReleaseAppliesTheValue)
 {
     uint8_t volume = 90;
