@@ -72,6 +72,7 @@ void ShakeMenuRow(int row);           // the refusal wiggle with the refusal sou
 ObjNode* MakeMenuText(const char* text, float x, float y, float scale, int slot, int flags);
 void SqueezeMenuText(ObjNode* node, float maxWidth);
 float MenuRowTextScale(const MenuRow& row);
+constexpr float kSelectedRowScale = 1.1f; // the selected row's texts, times the row's scale
 float DefaultRowHeight(int kind);
 void DrawMenuBackdrop(ObjNode* node); // the dark panel behind the rows
 void DrawMenuSlider(ObjNode* node);   // a slider track with its equilibrium mark and knob

@@ -21,6 +21,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -78,6 +79,27 @@ float BrightShare(const WindowPixels& pixels, int x0, int y0, int x1, int y1)
         }
     }
     return total ? float(bright) / float(total) : 0;
+}
+
+// The columns a row's texts cover on screen: the pixels that change when its texts are hidden.
+int RowTextWidth(int row)
+{
+    WindowPixels shown = DrawSceneAndCapture(DrawObjectList);
+    ObjNode* text = GetMenuRowText(row, 0);
+    SetNodeVisible(text, false);
+    WindowPixels hidden = DrawSceneAndCapture(DrawObjectList);
+    SetNodeVisible(text, true);
+    int left = shown.width, right = -1;
+    for (int y = 0; y < shown.height; y++) {
+        for (int x = 0; x < shown.width; x++) {
+            Rgba a = shown.At(x, y), b = hidden.At(x, y);
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 40) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return right >= left ? right - left + 1 : 0;
 }
 
 } // namespace
@@ -220,4 +242,23 @@ TEST_F(MenuScreenTest, GlassesPageShowsRedAndCyanLensesWhileStereoIsOff)
     Rgba right = shot.MeanOf(340, 305, 400, 345);
     EXPECT_GT(left.r, left.b + 60) << "the red lens";
     EXPECT_GT(right.b, right.r + 60) << "the cyan lens";
+}
+
+TEST_F(MenuScreenTest, SelectedRowStandsATenthWiderThanWhenItIsLeft)
+{
+    OpenMainMenuScreen();
+    SettleMainMenu();
+    int row = GetSelectedMenuRow();
+    ASSERT_GE(row, 0);
+    int selectedWidth = RowTextWidth(row);
+    TapInMainMenu(SDL_SCANCODE_DOWN);
+    ASSERT_NE(GetSelectedMenuRow(), row);
+    SettleMainMenu();
+    int leftWidth = RowTextWidth(row);
+    CloseMainMenuScreen();
+
+    ASSERT_GT(leftWidth, 20) << "the row's text was not found on screen";
+    EXPECT_GT(float(selectedWidth), 1.06f * float(leftWidth))
+        << "selected " << selectedWidth << " px, left " << leftWidth << " px: the selection is not enlarged";
+    EXPECT_LT(float(selectedWidth), 1.14f * float(leftWidth));
 }
