@@ -520,16 +520,16 @@ static void FillOverlayRect(float left, float top, float right, float bottom)
 
 void DrawMenuBackdrop(ObjNode* node)
 {
-    if (!gNav)
-        return;
+    // Once the navigation is gone the panel is fading out on its own, with the size it had.
+    float half = (gNav ? gNav->backdropHeight : node->FloatSlots[kBackdropSlot_Height]) / 2;
+    float y = gNav ? gNav->style.centerY : node->FloatSlots[kBackdropSlot_CentreY];
+    float opacity = node->Tint.a * (gNav ? gNav->opacity : 1.0f);
     uint32_t savedFlagsOverride = gMaterialFlagsOverride;
     OGL_PushState();
     SetOverlayProjection(node->StereoOffset, 1);
     OGL_DisableTexture2D();
     OGL_EnableBlend();
-    float half = gNav->backdropHeight / 2;
-    float y = gNav->style.centerY;
-    OGL_SetColor4f(0, 0, 0, node->Tint.a * gNav->opacity);
+    OGL_SetColor4f(0, 0, 0, opacity);
     FillOverlayRect(kCentreX - kBackdropWidth / 2, y - half, kCentreX + kBackdropWidth / 2, y + half);
     OGL_PopState();
     gMaterialFlagsOverride = savedFlagsOverride;

@@ -79,6 +79,9 @@ void DrawMenuSlider(ObjNode* node);   // a slider track with its equilibrium mar
 float SliderKnobX(const MenuItem* item);
 constexpr float kSliderCenterX = 460;
 constexpr float kSliderTrackWidth = 120;
+// The backdrop's own record of its size, for the fade after the navigation has gone.
+constexpr int kBackdropSlot_Height = 0;
+constexpr int kBackdropSlot_CentreY = 1;
 void PositionChoiceArrows(); // the arrows beside the selected choice's value, or hidden
 void PulseChoiceArrows();
 

@@ -262,3 +262,40 @@ TEST_F(MenuScreenTest, SelectedRowStandsATenthWiderThanWhenItIsLeft)
         << "selected " << selectedWidth << " px, left " << leftWidth << " px: the selection is not enlarged";
     EXPECT_LT(float(selectedWidth), 1.14f * float(leftWidth));
 }
+
+TEST_F(MenuScreenTest, PausePanelFadesOutWithItsTextsWhenPlayResumes)
+{
+    HarnessStartLevel(0, kPlayMode_Adventure, 1, 2);
+    HarnessPlayFrames(40, nullptr, nullptr);
+    for (int i = 0; i < 400 && gFadeLevel < 1; i++)
+        HarnessPlayFrames(1, nullptr, nullptr);
+    DoPauseMenu();
+    for (int i = 0; i < 200 && GetMenuState() != kMenuState_Ready; i++)
+        HarnessPlayFrames(1, nullptr, nullptr);
+    HarnessPlayFrames(20, nullptr, nullptr);
+    WindowPixels paused = DrawSceneAndCapture(DrawLevel);
+
+    // Escape at the pause menu's first page resumes play; the frame after the menu has gone still
+    // shows the panel fading.
+    PushKey(SDL_SCANCODE_ESCAPE, true);
+    for (int i = 0; i < 20 && IsMenuNavigationActive(); i++)
+        HarnessPlayFrames(1, nullptr, nullptr);
+    ASSERT_FALSE(IsMenuNavigationActive());
+    WindowPixels leaving = DrawSceneAndCapture(DrawLevel);
+    KeepMenuScreenshot(leaving, "menu-pause-leaving.png");
+    PushKey(SDL_SCANCODE_ESCAPE, false);
+    HarnessPlayFrames(1, nullptr, nullptr);
+    uint32_t start = SDL_GetTicks();
+    while (SDL_GetTicks() - start < 600)
+        HarnessPlayFrames(1, nullptr, nullptr);
+    WindowPixels resumed = DrawSceneAndCapture(DrawLevel);
+    HarnessEndLevel();
+
+    auto sum = [](Rgba c) { return int(c.r) + int(c.g) + int(c.b); };
+    int panelPaused = sum(paused.MeanOf(60, 175, 180, 305));
+    int panelLeaving = sum(leaving.MeanOf(60, 175, 180, 305));
+    int panelResumed = sum(resumed.MeanOf(60, 175, 180, 305));
+    EXPECT_LT(panelLeaving, panelPaused + 30)
+        << "the panel vanished at once instead of fading (" << panelLeaving << " against " << panelPaused << ")";
+    EXPECT_GT(panelResumed, panelPaused + 40) << "the panel stayed after its fade";
+}
