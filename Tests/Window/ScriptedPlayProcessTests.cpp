@@ -354,4 +354,60 @@ TEST_F(ScriptedPlayProcessTest, TheFirstDeliveryOfLevelOneFliesFrameForFrameAsTh
     EXPECT_EQ(WhereTracesPart(expected, rows), "") << "the flight parts from the release build's";
 }
 
+// The cells of a trace row.
+std::vector<std::string> TraceCells(const std::string& row)
+{
+    std::vector<std::string> cells;
+    std::stringstream text(row);
+    for (std::string cell; std::getline(text, cell, ',');)
+        cells.push_back(cell);
+    return cells;
+}
+
+// A player who goes to another window mid-flight finds the game paused where it was left: the pause
+// menu over the level, every player standing still for as long as the window is away and after it
+// comes back, until the player closes the menu. One player and two.
+TEST_F(ScriptedPlayProcessTest,
+       LosingTheWindowFocusPausesBeforeAnythingMovesAndNothingMovesUntilThePlayerIsBack)
+{
+    NeedDisplay();
+    WriteFile(folder.Path() / "away.txt", "0 boost 1\n0 right 0.4\n30 window:focus 0\n60 window:focus 1\n");
+    for (const char* level : {"level1", "race1"}) {
+        std::string name = level;
+        GameRun run = RunGameProcess(folder.Path(),
+                                     {"--level", level, "--script", "away.txt", "--frames", "90", "--step",
+                                      "0.05", "--trace", name + ".csv", "--shot",
+                                      "20:" + name + "-before.png", "--shot", "85:" + name + "-away.png"},
+                                     400);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find("The window lost the focus: the game is paused"), std::string::npos)
+            << run.out;
+
+        // Rows are frame-major: players 0 (and 1) of frame 0, then of frame 1...
+        std::vector<std::string> rows = TraceRows(folder.Path() / (name + ".csv"));
+        int players = name == "race1" ? 2 : 1;
+        ASSERT_EQ(int(rows.size()), 90 * players);
+        for (int player = 0; player < players; player++) {
+            auto pose = [&](int frame) {
+                std::vector<std::string> cells = TraceCells(rows[size_t(frame * players + player)]);
+                return std::vector<std::string>(cells.begin() + 2, cells.begin() + 8); // x .. roll
+            };
+            EXPECT_NE(pose(0), pose(29)) << name << " player " << player << " never flew before going away";
+            for (int frame = 30; frame < 90; frame++)
+                ASSERT_EQ(pose(frame), pose(29))
+                    << name << " player " << player << " moved at frame " << frame;
+        }
+
+        // The pause menu's dark panel lies over the middle of the frozen level.
+        Picture before, away;
+        ASSERT_TRUE(LoadPicture(folder.Path() / (name + "-before.png"), &before));
+        ASSERT_TRUE(LoadPicture(folder.Path() / (name + "-away.png"), &away));
+        Rgba middleBefore = before.MeanOf(0.12f, 0.38f, 0.25f, 0.62f);
+        Rgba middleAway = away.MeanOf(0.12f, 0.38f, 0.25f, 0.62f);
+        EXPECT_GT(middleBefore.r + middleBefore.g + middleBefore.b,
+                  middleAway.r + middleAway.g + middleAway.b + 60)
+            << name << ": no pause panel over the level";
+    }
+}
+
 } // namespace
