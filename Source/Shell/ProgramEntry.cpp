@@ -10,6 +10,7 @@
 #include "Input/Input.h" // the cursor around alert dialogs
 #include "Shell/Boot.h"
 #include "Shell/GameShell.h"
+#include "Shell/Screenshot.h"
 #include "Shell/ScriptedPlay.h"
 
 #include "Tarnet/Tarnet.h"
@@ -58,6 +59,7 @@ static void RegisterShellRoutines()
     SetQuitRoutine(QuitCleanly);
     SetAlertCursorRoutines(ShowCursorForDialog, HideCursorAgain);
     RouteSDLLogToConsole();
+    InstallScreenshotKey();
 }
 
 int RunProgram(int argc, char** argv)

@@ -410,4 +410,45 @@ TEST_F(ScriptedPlayProcessTest,
     }
 }
 
+// F12 while playing: the frame as shown, HUD and all, lands as a PNG in the pictures folder the
+// desktop names (here through user-dirs.dirs in the configuration folder), and the console says where.
+TEST_F(ScriptedPlayProcessTest, TheScreenshotKeySavesTheFrameShownInTheDesktopsPicturesFolder)
+{
+    NeedDisplay();
+    std::filesystem::path pictures = folder.Path() / "My Pictures";
+    std::filesystem::create_directories(folder.Path() / "config");
+    WriteFile(folder.Path() / "config" / "user-dirs.dirs",
+              "XDG_PICTURES_DIR=\"" + pictures.string() + "\"\n");
+    WriteFile(folder.Path() / "snap.txt", "0 boost 1\n20 key:F12 1\n22 key:F12 0\n");
+    GameRun run = RunGameProcess(folder.Path(),
+                                 {"--level", "level1", "--script", "snap.txt", "--frames", "30", "--step",
+                                  "0.05", "--shot", "20:shown.png"},
+                                 400);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    std::vector<std::filesystem::path> saved;
+    if (std::filesystem::is_directory(pictures / "Quorvel2")) {
+        for (const auto& entry : std::filesystem::directory_iterator(pictures / "Quorvel2"))
+            saved.push_back(entry.path());
+    }
+    ASSERT_EQ(saved.size(), 1u) << "one press, one picture";
+    EXPECT_EQ(saved[0].extension(), ".png");
+    EXPECT_EQ(saved[0].filename().string().rfind("Quorvel2_", 0), 0u) << saved[0];
+    EXPECT_NE(run.out.find("Screenshot saved to " + saved[0].string()), std::string::npos) << run.out;
+
+    Picture screenshot, shown;
+    ASSERT_TRUE(LoadPicture(saved[0], &screenshot)) << "the screenshot does not decode";
+    ASSERT_TRUE(LoadPicture(folder.Path() / "shown.png", &shown));
+    EXPECT_EQ(screenshot.width, shown.width) << "not the window's size";
+    EXPECT_EQ(screenshot.height, shown.height);
+    // The same frame: the picture and each corner, where the HUD stands, look alike.
+    const float corners[][4] = {
+        {0, 0, 1, 1}, {0, 0, 0.25f, 0.25f}, {0.75f, 0, 1, 0.25f}, {0, 0.75f, 0.25f, 1}, {0.75f, 0.75f, 1, 1}};
+    for (const auto& c : corners) {
+        Rgba a = screenshot.MeanOf(c[0], c[1], c[2], c[3]);
+        Rgba b = shown.MeanOf(c[0], c[1], c[2], c[3]);
+        EXPECT_NEAR(a.r + a.g + a.b, b.r + b.g + b.b, 12) << "region " << c[0] << "," << c[1];
+    }
+}
+
 } // namespace
