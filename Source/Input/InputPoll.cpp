@@ -92,6 +92,7 @@ static void HandleEvent(const SDL_Event& event)
     switch (event.type) {
     case SDL_QUIT:
         RequestQuit();
+        break;
 
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE)
