@@ -191,6 +191,13 @@ static void DrawShutterSyncLines()
     OGL_CheckGLError(__FILE__, __LINE__);
 }
 
+static void (*gFrameDrawnRoutine)() = nullptr;
+
+void OGL_SetFrameDrawnRoutine(void (*routine)())
+{
+    gFrameDrawnRoutine = routine;
+}
+
 void OGL_DrawScene(void (*drawRoutine)())
 {
     GameViewInfo* view = gGameViewInfoPtr;
@@ -251,12 +258,16 @@ void OGL_DrawScene(void (*drawRoutine)())
     if (gPrefs.stereoMode == 1 || gPrefs.stereoMode == 2)
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-    // 7. Present. The frame counter's parity picks double-buffered meshes, so it stands still in pause.
+    // 7. The finished picture, before the swap leaves the back buffer undefined.
+    if (gFrameDrawnRoutine)
+        gFrameDrawnRoutine();
+
+    // 8. Present. The frame counter's parity picks double-buffered meshes, so it stands still in pause.
     SDL_GL_SwapWindow(gGameWindow);
     if (!gPaused)
         view->frameCount++;
 
-    // 8. Put the centre cameras back so gameplay never sees an eye's camera.
+    // 9. Put the centre cameras back so gameplay never sees an eye's camera.
     if (IsStereoOn()) {
         for (int pane = 0; pane <= gNumPanes; pane++)
             view->cameras[pane] = gSavedCameras[pane];

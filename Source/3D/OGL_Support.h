@@ -124,6 +124,9 @@ void OGL_DisposeGameView();                           // clears the screen, free
 // Draws and presents one frame: drawRoutine (may be null) runs once per pane and eye, then once more for
 // the full-window overlay pass; it reads gCurrentPane.
 void OGL_DrawScene(void (*drawRoutine)());
+// The shell's routine run after each frame is drawn and before it is presented, while the back
+// buffer holds the finished picture (the screenshot key reads it there); null for none.
+void OGL_SetFrameDrawnRoutine(void (*routine)());
 
 // The game sound registers the routine that moves its listeners with the cameras; setting up the
 // view and both camera updates below call it.

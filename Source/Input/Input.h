@@ -38,6 +38,11 @@ extern bool gMouseMotionNow;                             // the mouse moved duri
 extern char gTextInput[SDL_TEXTINPUTEVENT_TEXT_SIZE];    // text typed during this poll (UTF-8)
 extern float gPlayerRumbleTime[MAX_LOCAL_PLAYERS];       // seconds of rumble last started per player
 
+// The window's keyboard focus, from the window events of the poll. While it is away the mouse is
+// not read at all: a pointer passing over the window must not steer, hover or click.
+bool IsWindowFocused();    // true until the window reports losing the focus
+bool WindowFocusLostNow(); // the focus went away during this poll
+
 // The diagnostic display that F8 steps through: 0 off, 1 statistics, 2 also collision boxes,
 // 3 also wire frame. Input sets it; the renderer and the object and terrain drawers read it.
 constexpr int NUM_DEBUG_MODES = 4;

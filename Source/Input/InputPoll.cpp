@@ -32,12 +32,16 @@ int gDebugMode = 0;
 
 static int gWheelSumX; // wheel motion of this poll
 static int gWheelSumY;
+static bool gWindowFocused = true; // a window is assumed focused until told otherwise
+static bool gFocusLostNow;
 
 void SetUpInput()
 {
     // A new input session starts with nothing held.
     std::fill(std::begin(gKeyDown), std::end(gKeyDown), false);
     std::fill(std::begin(gMouseButtonDown), std::end(gMouseButtonDown), false);
+    gWindowFocused = true;
+    gFocusLostNow = false;
     for (int need = 0; need < NUM_CONTROL_NEEDS; need++)
         gLastControllerForNeed[need] = -1;
     OpenAllControllers();
@@ -55,15 +59,48 @@ static void SetMouseButtonDown(int button, bool down)
         gMouseButtonDown[button] = down;
 }
 
+// The keys and buttons held when the focus went will have their releases sent elsewhere; they
+// count as let go now, so nothing stays held down when the player comes back.
+static void LoseWindowFocus()
+{
+    gWindowFocused = false;
+    gFocusLostNow = true;
+    std::fill(std::begin(gKeyDown), std::end(gKeyDown), false);
+    std::fill(std::begin(gMouseButtonDown), std::end(gMouseButtonDown), false);
+}
+
+bool IsWindowFocused()
+{
+    return gWindowFocused;
+}
+
+bool WindowFocusLostNow()
+{
+    return gFocusLostNow;
+}
+
+static bool IsMouseEvent(uint32_t type)
+{
+    return type == SDL_MOUSEMOTION || type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP ||
+           type == SDL_MOUSEWHEEL;
+}
+
 static void HandleEvent(const SDL_Event& event)
 {
+    if (!gWindowFocused && IsMouseEvent(event.type))
+        return;
     switch (event.type) {
     case SDL_QUIT:
         RequestQuit();
+        break;
 
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE)
             RequestQuit();
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            LoseWindowFocus();
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            gWindowFocused = true;
         break;
 
     case SDL_TEXTINPUT:
@@ -176,6 +213,7 @@ void PollInput()
     // This frame's text, motion flag and wheel motion start empty; the events refill them.
     gTextInput[0] = '\0';
     gMouseMotionNow = false;
+    gFocusLostNow = false;
     gWheelSumX = 0;
     gWheelSumY = 0;
 

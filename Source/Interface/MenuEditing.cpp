@@ -194,7 +194,9 @@ static void SliderChanged(int row, bool tick)
     if (tick) {
         const MenuSliderRange& range = item->slider;
         int span = range.maxValue > range.minValue ? range.maxValue - range.minValue : 1;
+        // A pitched tick that tells where the value stands, over the plain cursor sound.
         PlaySliderTick(float(*item->valuePtr - range.minValue) / float(span));
+        PlayMenuEffect(kMenuEffect_CursorMove);
     }
     UpdateSliderNode(row);
     if (item->onActivate)

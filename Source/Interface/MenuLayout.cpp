@@ -405,9 +405,25 @@ void RefreshMenuRowText(int row)
     PositionChoiceArrows();
 }
 
+// Sets a row's texts to `factor` times the row's scale, keeping a squeezed text's narrowing.
+static void ScaleRowTexts(const MenuRow& row, float factor)
+{
+    float wanted = MenuRowTextScale(row) * factor;
+    for (ObjNode* text : row.texts) {
+        if (!text || text->Genre != TEXTMESH_GENRE || text->Scale.y <= 0)
+            continue;
+        text->Scale.x *= wanted / text->Scale.y;
+        text->Scale.y = wanted;
+        RebuildNodeTransform(text);
+    }
+}
+
+// The selected row stands at 1.1 times its size. The twitches only animate the step: the select
+// preset grows from 0.9 of the new size, the deselect preset shrinks from 1.1 of it.
 void UpdateMenuHighlight(int oldRow)
 {
     if (oldRow >= 0 && oldRow < gNav->numRows && oldRow != gNav->selectedRow) {
+        ScaleRowTexts(gNav->rows[oldRow], 1);
         for (ObjNode* text : gNav->rows[oldRow].texts) {
             if (text && text->Genre == TEXTMESH_GENRE) {
                 std::memcpy(&text->Tint, gNav->style.labelColor, 3 * sizeof(float));
@@ -417,6 +433,7 @@ void UpdateMenuHighlight(int oldRow)
     }
     int row = gNav->selectedRow;
     if (row >= 0 && row != oldRow) {
+        ScaleRowTexts(gNav->rows[row], kSelectedRowScale);
         for (ObjNode* text : gNav->rows[row].texts) {
             if (text && text->Genre == TEXTMESH_GENRE) {
                 std::memcpy(&text->Tint, gNav->style.selectedColor, 3 * sizeof(float));
@@ -503,16 +520,16 @@ static void FillOverlayRect(float left, float top, float right, float bottom)
 
 void DrawMenuBackdrop(ObjNode* node)
 {
-    if (!gNav)
-        return;
+    // Once the navigation is gone the panel is fading out on its own, with the size it had.
+    float half = (gNav ? gNav->backdropHeight : node->FloatSlots[kBackdropSlot_Height]) / 2;
+    float y = gNav ? gNav->style.centerY : node->FloatSlots[kBackdropSlot_CentreY];
+    float opacity = node->Tint.a * (gNav ? gNav->opacity : 1.0f);
     uint32_t savedFlagsOverride = gMaterialFlagsOverride;
     OGL_PushState();
     SetOverlayProjection(node->StereoOffset, 1);
     OGL_DisableTexture2D();
     OGL_EnableBlend();
-    float half = gNav->backdropHeight / 2;
-    float y = gNav->style.centerY;
-    OGL_SetColor4f(0, 0, 0, node->Tint.a * gNav->opacity);
+    OGL_SetColor4f(0, 0, 0, opacity);
     FillOverlayRect(kCentreX - kBackdropWidth / 2, y - half, kCentreX + kBackdropWidth / 2, y + half);
     OGL_PopState();
     gMaterialFlagsOverride = savedFlagsOverride;

@@ -72,12 +72,16 @@ void ShakeMenuRow(int row);           // the refusal wiggle with the refusal sou
 ObjNode* MakeMenuText(const char* text, float x, float y, float scale, int slot, int flags);
 void SqueezeMenuText(ObjNode* node, float maxWidth);
 float MenuRowTextScale(const MenuRow& row);
+constexpr float kSelectedRowScale = 1.1f; // the selected row's texts, times the row's scale
 float DefaultRowHeight(int kind);
 void DrawMenuBackdrop(ObjNode* node); // the dark panel behind the rows
 void DrawMenuSlider(ObjNode* node);   // a slider track with its equilibrium mark and knob
 float SliderKnobX(const MenuItem* item);
 constexpr float kSliderCenterX = 460;
 constexpr float kSliderTrackWidth = 120;
+// The backdrop's own record of its size, for the fade after the navigation has gone.
+constexpr int kBackdropSlot_Height = 0;
+constexpr int kBackdropSlot_CentreY = 1;
 void PositionChoiceArrows(); // the arrows beside the selected choice's value, or hidden
 void PulseChoiceArrows();
 

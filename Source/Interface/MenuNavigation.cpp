@@ -7,6 +7,7 @@
 #include "Core/FrameRate.h"
 #include "Core/Memory.h"
 #include "Input/Input.h"
+#include "Interface/Twitch.h"
 #include "Objects/ObjNode.h"
 
 #include <algorithm>
@@ -217,9 +218,17 @@ static void FinishMenuExit()
     if ((gNav->style.flags & kMenuFlag_FadeScreenOut) && gNav->style.screenFadeOut)
         gNav->style.screenFadeOut();
 
-    // 2. The rows fade away by twitch or go at once; so do the backdrop and the arrows.
-    DisposeMenuRows((gNav->style.flags & kMenuFlag_FadeTextsOut) != 0);
-    DisposeObject(gNav->backdrop);
+    // 2. The rows fade away by twitch or go at once; so does the backdrop, which keeps its own
+    //    size from here on since it outlives the navigation while it fades. The arrows go at once.
+    bool fadeOut = (gNav->style.flags & kMenuFlag_FadeTextsOut) != 0;
+    DisposeMenuRows(fadeOut);
+    if (gNav->backdrop) {
+        gNav->backdrop->FloatSlots[kBackdropSlot_Height] = gNav->backdropHeight;
+        gNav->backdrop->FloatSlots[kBackdropSlot_CentreY] = gNav->style.centerY;
+        if (!fadeOut || !MakeTwitch(gNav->backdrop, kTwitchPreset_MenuFadeOut | kTwitchFlags_KillPuppet))
+            DisposeObject(gNav->backdrop);
+        gNav->backdrop = nullptr;
+    }
     DisposeObject(gNav->arrows[0]);
     DisposeObject(gNav->arrows[1]);
 
@@ -265,12 +274,13 @@ static void RunReadyState()
                        GetMouseButtonState(kMouseButton4) == KEYSTATE_PRESSED;
 
     if (interactive && !backPressed) {
-        // Keyboard and gamepad move the highlight; otherwise the pointer may.
+        // Keyboard and gamepad move the highlight; otherwise the pointer may, unless it is dragging
+        // a slider's knob: hovering would end the drag at the first movement.
         if (GetNeedState(kNeedMenuUp, -1) == KEYSTATE_PRESSED)
             MoveSelection(-1);
         else if (GetNeedState(kNeedMenuDown, -1) == KEYSTATE_PRESSED)
             MoveSelection(+1);
-        else
+        else if (gNav->mouseMode != kMouseDraggingSlider)
             NavigateMenuMouseHover();
 
         // The selected item reads its own input.

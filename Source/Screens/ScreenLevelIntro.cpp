@@ -58,6 +58,8 @@ static constexpr float kCreditRoleY = 400;
 static constexpr float kCreditNameGap = 32;
 static constexpr float kCreditPairSeconds = 4;
 static constexpr float kCreditFadeIn = 0.2f, kCreditFadeOutStart = 3.2f, kCreditGone = 3.5f;
+// The logo comes after the last pair and settles over it, low on the screen, under the scene.
+static constexpr float kCreditLogoY = 415, kCreditLogoScale = 250;
 static constexpr float kLevelStartSeconds = 5;
 
 static const struct
@@ -375,7 +377,7 @@ static void MakeCreditTexts()
         gIntro.creditTexts[k][0] = role;
         gIntro.creditTexts[k][1] = name;
     }
-    gIntro.logo = MakeLogo(320, 330, 250, true);
+    gIntro.logo = MakeLogo(320, kCreditLogoY, kCreditLogoScale, true);
     gIntro.logo->Tint.a = 0;
 
     ObjectDefinition def = {};

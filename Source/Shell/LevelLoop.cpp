@@ -6,6 +6,7 @@
 #include "3D/OGL_Support.h"
 #include "Core/Alerts.h"
 #include "Core/FrameRate.h"
+#include "Core/Log.h"
 #include "Core/Pause.h"
 #include "Core/Prefs.h"
 #include "Gameplay/Camera.h"
@@ -117,6 +118,12 @@ void BeginLevelPlay()
 bool PlayLevelFrame()
 {
     PollInput();
+    // A player who went to another window is not playing: pause before anything moves. The time
+    // demo measures and is never paused.
+    if (!gPaused && !gTimeDemoMode && WindowFocusLostNow()) {
+        LogLine(kLogInfo, "The window lost the focus: the game is paused");
+        DoPauseMenu();
+    }
     if (gPaused) {
         RunPausedFrame();
         // The end of the level waits for the menu to close, and is taken up in the frame it closes.

@@ -11,6 +11,7 @@
 #include "Shell/Boot.h"
 #include "Shell/GameShell.h"
 #include "Shell/Quit.h"
+#include "Shell/Screenshot.h"
 #include "Shell/ScriptedPlay.h"
 
 #include "Tarnet/Tarnet.h"
@@ -59,6 +60,7 @@ static void RegisterShellRoutines()
     SetQuitRoutine(QuitCleanly);
     SetAlertCursorRoutines(ShowCursorForDialog, HideCursorAgain);
     RouteSDLLogToConsole();
+    InstallScreenshotKey();
 }
 
 int RunProgram(int argc, char** argv)

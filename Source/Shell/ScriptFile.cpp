@@ -142,10 +142,12 @@ bool ParsePlayScript(const std::string& text, std::vector<ScriptEvent>* events, 
             std::string keyName = tokens[next].substr(4);
             for (char& c : keyName)
                 c = c == '_' ? ' ' : c;
-            event.need = -1;
+            event.need = kScriptKey;
             event.scancode = int(SDL_GetScancodeFromName(keyName.c_str()));
             if (event.scancode == SDL_SCANCODE_UNKNOWN)
                 return Refuse(error, lineNumber, "unknown key '" + tokens[next].substr(4) + "'");
+        } else if (Lowered(tokens[next]) == "window:focus") {
+            event.need = kScriptWindowFocus;
         } else {
             event.need = NeedFromName(tokens[next]);
             if (event.need < 0)

@@ -4,7 +4,8 @@
 //     FRAME PLAYER NEED VALUE
 // where NEED is a need's number or name and VALUE its analog value 0..1 (0 or 1 for buttons); a
 // value holds from its frame on. NEED may also be "key:NAME", a key of the keyboard by SDL's name
-// (underscores for spaces: "key:Left_GUI"), held down while VALUE is 1. Blank lines and lines starting with
+// (underscores for spaces: "key:Left_GUI"), held down while VALUE is 1; or "window:focus", the game
+// window gaining (VALUE 1) or losing (VALUE 0) the keyboard focus. Blank lines and lines starting with
 // '#' are ignored; frames never go backwards. A fixed frame step makes a run repeatable; a trace writes one
 // CSV row per frame and player; shots save chosen frames as PNG pictures; a recording writes what a person
 // plays as such a script.
@@ -14,11 +15,14 @@
 #include <string>
 #include <vector>
 
+constexpr int kScriptKey = -1;
+constexpr int kScriptWindowFocus = -2;
+
 struct ScriptEvent
 {
     int32_t frame;
     int player;
-    int need;     // -1 for a key
+    int need;     // kScriptKey for a key, kScriptWindowFocus for the window's focus
     int scancode; // the key's SDL scancode; 0 for a need
     float value;
 };

@@ -20,6 +20,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -64,6 +66,27 @@ float BrightShare(const WindowPixels& pixels, int x0, int y0, int x1, int y1)
         }
     }
     return total ? float(bright) / float(total) : 0;
+}
+
+// The columns a row's texts cover on screen: the pixels that change when its texts are hidden.
+int RowTextWidth(int row)
+{
+    WindowPixels shown = DrawSceneAndCapture(DrawObjectList);
+    ObjNode* text = GetMenuRowText(row, 0);
+    SetNodeVisible(text, false);
+    WindowPixels hidden = DrawSceneAndCapture(DrawObjectList);
+    SetNodeVisible(text, true);
+    int left = shown.width, right = -1;
+    for (int y = 0; y < shown.height; y++) {
+        for (int x = 0; x < shown.width; x++) {
+            Rgba a = shown.At(x, y), b = hidden.At(x, y);
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 40) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return right >= left ? right - left + 1 : 0;
 }
 
 } // namespace
@@ -206,4 +229,60 @@ TEST_F(MenuScreenTest, GlassesPageShowsRedAndCyanLensesWhileStereoIsOff)
     Rgba right = shot.MeanOf(340, 305, 400, 345);
     EXPECT_GT(left.r, left.b + 60) << "the red lens";
     EXPECT_GT(right.b, right.r + 60) << "the cyan lens";
+}
+
+TEST_F(MenuScreenTest, SelectedRowStandsATenthWiderThanWhenItIsLeft)
+{
+    OpenMainMenuScreen();
+    SettleMainMenu();
+    int row = GetSelectedMenuRow();
+    ASSERT_GE(row, 0);
+    int selectedWidth = RowTextWidth(row);
+    TapInMainMenu(SDL_SCANCODE_DOWN);
+    ASSERT_NE(GetSelectedMenuRow(), row);
+    SettleMainMenu();
+    int leftWidth = RowTextWidth(row);
+    CloseMainMenuScreen();
+
+    ASSERT_GT(leftWidth, 20) << "the row's text was not found on screen";
+    EXPECT_GT(float(selectedWidth), 1.06f * float(leftWidth))
+        << "selected " << selectedWidth << " px, left " << leftWidth << " px: the selection is not enlarged";
+    EXPECT_LT(float(selectedWidth), 1.14f * float(leftWidth));
+}
+
+TEST_F(MenuScreenTest, PausePanelFadesOutWithItsTextsWhenPlayResumes)
+{
+    HarnessStartLevel(0, kPlayMode_Adventure, 1, 2);
+    HarnessPlayFrames(40, nullptr, nullptr);
+    for (int i = 0; i < 400 && gFadeLevel < 1; i++)
+        HarnessPlayFrames(1, nullptr, nullptr);
+    DoPauseMenu();
+    for (int i = 0; i < 200 && GetMenuState() != kMenuState_Ready; i++)
+        HarnessPlayFrames(1, nullptr, nullptr);
+    HarnessPlayFrames(20, nullptr, nullptr);
+    WindowPixels paused = DrawSceneAndCapture(DrawLevel);
+
+    // Escape at the pause menu's first page resumes play; the frame after the menu has gone still
+    // shows the panel fading.
+    PushKey(SDL_SCANCODE_ESCAPE, true);
+    for (int i = 0; i < 20 && IsMenuNavigationActive(); i++)
+        HarnessPlayFrames(1, nullptr, nullptr);
+    ASSERT_FALSE(IsMenuNavigationActive());
+    WindowPixels leaving = DrawSceneAndCapture(DrawLevel);
+    KeepMenuScreenshot(leaving, "menu-pause-leaving.png");
+    PushKey(SDL_SCANCODE_ESCAPE, false);
+    HarnessPlayFrames(1, nullptr, nullptr);
+    uint32_t start = SDL_GetTicks();
+    while (SDL_GetTicks() - start < 600)
+        HarnessPlayFrames(1, nullptr, nullptr);
+    WindowPixels resumed = DrawSceneAndCapture(DrawLevel);
+    HarnessEndLevel();
+
+    auto sum = [](Rgba c) { return int(c.r) + int(c.g) + int(c.b); };
+    int panelPaused = sum(paused.MeanOf(60, 175, 180, 305));
+    int panelLeaving = sum(leaving.MeanOf(60, 175, 180, 305));
+    int panelResumed = sum(resumed.MeanOf(60, 175, 180, 305));
+    EXPECT_LT(panelLeaving, panelPaused + 30)
+        << "the panel vanished at once instead of fading (" << panelLeaving << " against " << panelPaused << ")";
+    EXPECT_GT(panelResumed, panelPaused + 40) << "the panel stayed after its fade";
 }

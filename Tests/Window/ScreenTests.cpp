@@ -285,6 +285,36 @@ TEST_F(ScreenTest, EveryScreenReleasesEverythingItLoaded)
     EXPECT_GT(gFrame, int(16 / kStep)) << "the win slide runs its 16 s";
 }
 
+// The logo comes after the last credit pair and stands low on the screen, over the last pair,
+// centred at y 415 of the 640 x 480 picture.
+TEST_F(ScreenTest, CreditsLogoStandsLowOverTheLastPair)
+{
+    static WindowPixels shot;
+    gOnFrame = [](int frame) {
+        if (frame == 540)
+            shot = DrawSceneAndCapture(DrawObjectList);
+        TapAt(frame, 545, SDL_SCANCODE_ESCAPE);
+    };
+    ShowLevelIntro(kLevelIntro_Credits);
+    KeepScreenshot(shot, "credits-logo.png");
+    ASSERT_EQ(shot.width, 640);
+
+    // The logo's lettering: warm yellow to orange, brighter than anything warm in the scene.
+    auto logoRows = [](int y0, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; y++)
+            for (int x = 200; x < 440; x++) {
+                Rgba p = shot.At(x, y);
+                count += p.r > 200 && p.g > 90 && p.b < 140 && p.r > p.b + 100;
+            }
+        return count;
+    };
+    int oldSite = logoRows(300, 360);
+    int newSite = logoRows(385, 445);
+    EXPECT_GT(newSite, 600) << "no logo around y 415";
+    EXPECT_LT(oldSite, newSite / 10) << "the logo still stands at y 330";
+}
+
 TEST_F(ScreenTest, LevelStartSceneEndsByItselfAfterFiveSeconds)
 {
     gOnFrame = [](int frame) {

@@ -388,4 +388,101 @@ TEST_F(ScriptedPlayProcessTest, TheFirstDeliveryOfLevelOneFliesFrameForFrameAsTh
     EXPECT_EQ(WhereTracesPart(expected, rows), "") << "the flight parts from the release build's";
 }
 
+// The cells of a trace row.
+std::vector<std::string> TraceCells(const std::string& row)
+{
+    std::vector<std::string> cells;
+    std::stringstream text(row);
+    for (std::string cell; std::getline(text, cell, ',');)
+        cells.push_back(cell);
+    return cells;
+}
+
+// A player who goes to another window mid-flight finds the game paused where it was left: the pause
+// menu over the level, every player standing still for as long as the window is away and after it
+// comes back, until the player closes the menu. One player and two.
+TEST_F(ScriptedPlayProcessTest,
+       LosingTheWindowFocusPausesBeforeAnythingMovesAndNothingMovesUntilThePlayerIsBack)
+{
+    NeedDisplay();
+    WriteFile(folder.Path() / "away.txt", "0 boost 1\n0 right 0.4\n30 window:focus 0\n60 window:focus 1\n");
+    for (const char* level : {"level1", "race1"}) {
+        std::string name = level;
+        GameRun run = RunGameProcess(folder.Path(),
+                                     {"--level", level, "--script", "away.txt", "--frames", "90", "--step",
+                                      "0.05", "--trace", name + ".csv", "--shot",
+                                      "20:" + name + "-before.png", "--shot", "85:" + name + "-away.png"},
+                                     400);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find("The window lost the focus: the game is paused"), std::string::npos)
+            << run.out;
+
+        // Rows are frame-major: players 0 (and 1) of frame 0, then of frame 1...
+        std::vector<std::string> rows = TraceRows(folder.Path() / (name + ".csv"));
+        int players = name == "race1" ? 2 : 1;
+        ASSERT_EQ(int(rows.size()), 90 * players);
+        for (int player = 0; player < players; player++) {
+            auto pose = [&](int frame) {
+                std::vector<std::string> cells = TraceCells(rows[size_t(frame * players + player)]);
+                return std::vector<std::string>(cells.begin() + 2, cells.begin() + 8); // x .. roll
+            };
+            EXPECT_NE(pose(0), pose(29)) << name << " player " << player << " never flew before going away";
+            for (int frame = 30; frame < 90; frame++)
+                ASSERT_EQ(pose(frame), pose(29))
+                    << name << " player " << player << " moved at frame " << frame;
+        }
+
+        // The pause menu's dark panel lies over the middle of the frozen level.
+        Picture before, away;
+        ASSERT_TRUE(LoadPicture(folder.Path() / (name + "-before.png"), &before));
+        ASSERT_TRUE(LoadPicture(folder.Path() / (name + "-away.png"), &away));
+        Rgba middleBefore = before.MeanOf(0.12f, 0.38f, 0.25f, 0.62f);
+        Rgba middleAway = away.MeanOf(0.12f, 0.38f, 0.25f, 0.62f);
+        EXPECT_GT(middleBefore.r + middleBefore.g + middleBefore.b,
+                  middleAway.r + middleAway.g + middleAway.b + 60)
+            << name << ": no pause panel over the level";
+    }
+}
+
+// F12 while playing: the frame as shown, HUD and all, lands as a PNG in the pictures folder the
+// desktop names (here through user-dirs.dirs in the configuration folder), and the console says where.
+TEST_F(ScriptedPlayProcessTest, TheScreenshotKeySavesTheFrameShownInTheDesktopsPicturesFolder)
+{
+    NeedDisplay();
+    std::filesystem::path pictures = folder.Path() / "My Pictures";
+    std::filesystem::create_directories(folder.Path() / "config");
+    WriteFile(folder.Path() / "config" / "user-dirs.dirs",
+              "XDG_PICTURES_DIR=\"" + pictures.string() + "\"\n");
+    WriteFile(folder.Path() / "snap.txt", "0 boost 1\n20 key:F12 1\n22 key:F12 0\n");
+    GameRun run = RunGameProcess(folder.Path(),
+                                 {"--level", "level1", "--script", "snap.txt", "--frames", "30", "--step",
+                                  "0.05", "--shot", "20:shown.png"},
+                                 400);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    std::vector<std::filesystem::path> saved;
+    if (std::filesystem::is_directory(pictures / "Quorvel2")) {
+        for (const auto& entry : std::filesystem::directory_iterator(pictures / "Quorvel2"))
+            saved.push_back(entry.path());
+    }
+    ASSERT_EQ(saved.size(), 1u) << "one press, one picture";
+    EXPECT_EQ(saved[0].extension(), ".png");
+    EXPECT_EQ(saved[0].filename().string().rfind("Quorvel2_", 0), 0u) << saved[0];
+    EXPECT_NE(run.out.find("Screenshot saved to " + saved[0].string()), std::string::npos) << run.out;
+
+    Picture screenshot, shown;
+    ASSERT_TRUE(LoadPicture(saved[0], &screenshot)) << "the screenshot does not decode";
+    ASSERT_TRUE(LoadPicture(folder.Path() / "shown.png", &shown));
+    EXPECT_EQ(screenshot.width, shown.width) << "not the window's size";
+    EXPECT_EQ(screenshot.height, shown.height);
+    // The same frame: the picture and each corner, where the HUD stands, look alike.
+    const float corners[][4] = {
+        {0, 0, 1, 1}, {0, 0, 0.25f, 0.25f}, {0.75f, 0, 1, 0.25f}, {0, 0.75f, 0.25f, 1}, {0.75f, 0.75f, 1, 1}};
+    for (const auto& c : corners) {
+        Rgba a = screenshot.MeanOf(c[0], c[1], c[2], c[3]);
+        Rgba b = shown.MeanOf(c[0], c[1], c[2], c[3]);
+        EXPECT_NEAR(a.r + a.g + a.b, b.r + b.g + b.b, 12) << "region " << c[0] << "," << c[1];
+    }
+}
+
 } // namespace

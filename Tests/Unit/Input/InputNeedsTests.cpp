@@ -236,3 +236,44 @@ TEST_F(InputTest, F8StepsTheDiagnosticDisplayOncePerPressAndWrapsAround)
         PollInput();
     }
 }
+
+TEST_F(InputTest, LostFocusLetsGoOfHeldInputsAndIgnoresTheMouseUntilItComesBack)
+{
+    auto pushFocus = [](bool focused) {
+        SDL_Event event = {};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+        SDL_PushEvent(&event);
+    };
+    PushKey(SDL_SCANCODE_SPACE, true);
+    PushMouseButton(SDL_BUTTON_LEFT, true);
+    PollInput();
+    ASSERT_TRUE(IsStateDown(QueryKeyState(SDL_SCANCODE_SPACE)));
+
+    pushFocus(false);
+    PollInput();
+    EXPECT_TRUE(WindowFocusLostNow());
+    EXPECT_FALSE(IsWindowFocused());
+    EXPECT_FALSE(IsStateDown(QueryKeyState(SDL_SCANCODE_SPACE)))
+        << "a key held when the focus went stays down";
+    EXPECT_FALSE(IsStateDown(GetMouseButtonState(SDL_BUTTON_LEFT))) << "the held button stays down";
+
+    SDL_Event motion = {};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 100;
+    motion.motion.y = 100;
+    SDL_PushEvent(&motion);
+    PushMouseButton(SDL_BUTTON_LEFT, true);
+    PushWheel(0, 1);
+    PollInput();
+    EXPECT_FALSE(WindowFocusLostNow()) << "the loss is reported in one poll only";
+    EXPECT_FALSE(gMouseMotionNow) << "a pointer passing over the unfocused window moved";
+    EXPECT_FALSE(IsStateDown(GetMouseButtonState(SDL_BUTTON_LEFT))) << "a click elsewhere reached the game";
+    EXPECT_FALSE(IsStateDown(GetMouseButtonState(kMouseWheelUp)));
+
+    pushFocus(true);
+    PushMouseButton(SDL_BUTTON_LEFT, true);
+    PollInput();
+    EXPECT_TRUE(IsWindowFocused());
+    EXPECT_EQ(GetMouseButtonState(SDL_BUTTON_LEFT), KEYSTATE_PRESSED) << "the mouse is read again";
+}

@@ -150,6 +150,59 @@ TEST_F(MenuTest, SliderHeldRepeatsAndRoundsOffValuesToTheStep)
     EXPECT_EQ(value % 5, 0);
 }
 
+TEST_F(MenuTest, SliderStepPlaysThePitchedTickAndThenThePlainCursorSound)
+{
+    uint8_t volume = 50;
+    std::vector<MenuItem> table = {
+        MenuStart(MenuCode("slid")),
+        MenuSlider(1, &volume, 70, 0, 100, 5),
+        MenuTableEnd(),
+    };
+    OpenMenu(table.data(), InteractiveStyle());
+    int effectsBefore = gMenuEffectCount;
+    Tap(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(volume, 55);
+    EXPECT_EQ(gMenuEffectCount, effectsBefore + 2)
+        << "a step sounds twice: the pitched tick, then the cursor";
+    EXPECT_EQ(gLastMenuEffect, kMenuEffect_CursorMove);
+}
+
+TEST_F(MenuTest, DraggedSliderKnobFollowsThePointerAndTheReleaseAppliesTheValue)
+{
+    uint8_t volume = 90;
+    std::vector<MenuItem> table = {
+        MenuStart(MenuCode("slid")),
+        MenuSlider(1, &volume, 70, 0, 100, 1, CountActivation),
+        MenuTableEnd(),
+    };
+    gActivations = 0;
+    OpenMenu(table.data(), InteractiveStyle());
+    const int rowY = int(gNav->rows[0].y);
+    const float trackLeft = kSliderCenterX - kSliderTrackWidth / 2;
+
+    PushMouseMotion(int(kSliderCenterX), rowY);
+    Frame();
+    PushMouseButton(1, true);
+    Frame();
+    EXPECT_EQ(volume, 50) << "the click puts the knob under the pointer";
+
+    PushMouseMotion(int(trackLeft + kSliderTrackWidth / 4), rowY);
+    Frame();
+    EXPECT_EQ(volume, 25) << "the knob stopped following the pointer at its first movement";
+    PushMouseMotion(int(trackLeft - 40), rowY + 30); // off the row and the track, still held
+    Frame();
+    EXPECT_EQ(volume, 0) << "a drag past the track's end clamps to the minimum";
+    EXPECT_EQ(gActivations, 0) << "the value is applied on release, not while dragging";
+
+    PushMouseButton(1, false);
+    Frame();
+    EXPECT_EQ(gActivations, 1) << "releasing the knob never applied the value";
+    EXPECT_EQ(gLastMenuEffect, kMenuEffect_Choose);
+    PushMouseMotion(int(kSliderCenterX), rowY);
+    Frame();
+    EXPECT_EQ(volume, 0) << "the pointer moves the knob only while the button is held";
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Bindings
 // ---------------------------------------------------------------------------------------------------

@@ -252,3 +252,17 @@ TEST_F(MenuTest, SlidersWithoutValueOrStepOrWithTheirNeutralValueOutsideTheRange
         DisposeAllObjects();
     }
 }
+
+TEST_F(MenuTest, SelectedRowStandsLargerAndTheRowLeftReturnsToItsSize)
+{
+    std::vector<MenuItem> table = TwoMenus();
+    OpenMenu(table.data(), InteractiveStyle());
+    const float normal = MenuRowTextScale(gNav->rows[3]);
+    EXPECT_NEAR(GetMenuRowText(3, 0)->Scale.y, normal * 1.1f, 1e-4f) << "the first selection is not enlarged";
+
+    Tap(SDL_SCANCODE_DOWN);
+    EXPECT_NEAR(GetMenuRowText(5, 0)->Scale.y, normal * 1.1f, 1e-4f) << "the new selection is not enlarged";
+    EXPECT_NEAR(GetMenuRowText(3, 0)->Scale.y, normal, 1e-4f) << "the row left keeps its enlargement";
+    Tap(SDL_SCANCODE_UP);
+    EXPECT_NEAR(GetMenuRowText(3, 0)->Scale.y, normal * 1.1f, 1e-4f) << "enlargement must not compound";
+}

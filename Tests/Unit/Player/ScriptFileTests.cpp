@@ -61,3 +61,16 @@ TEST(PlayScript, LevelsByNameAndTheListOfValidOnes)
     EXPECT_EQ(LevelFromName("level10"), -1);
     EXPECT_EQ(ValidLevelNames(), "level1, level2, level3, race1, race2, battle1, battle2, flag1, flag2");
 }
+
+TEST(PlayScript, WindowFocusLinesLoseAndRegainTheFocusAndRefuseOtherValues)
+{
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParsePlayScript("10 window:focus 0\n40 Window:Focus 1\n", &events, &error)) << error;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].need, kScriptWindowFocus);
+    EXPECT_FLOAT_EQ(events[0].value, 0.0f);
+    EXPECT_EQ(events[1].frame, 40);
+    EXPECT_FLOAT_EQ(events[1].value, 1.0f);
+    EXPECT_EQ(Refusal("0 window:size 1\n"), "line 1: unknown need 'window:size'");
+}
