@@ -1,5 +1,6 @@
-// The decoders: G.711 against an independent encoder's decode, IMA4 and MACE 3:1 against values
-// worked out by hand from their tables, and the size checks that guard every decode.
+// The decoders: G.711 against an independent encoder's decode, MACE 3:1 against a reference
+// decoder's samples, IMA4 and MACE 3:1 against values worked out by hand from their tables, and
+// the size checks that guard every decode.
 
 #include <functional>
 #include <stdexcept>
@@ -138,6 +139,26 @@ TEST(Codecs, MACEDecodesByHandWorkedSamplesAndInterleavesChannels)
     EXPECT_EQ(MACEAmplitude(false, 2, 1), 236);
     for (int row = 1; row < 128; row++)
         ASSERT_GE(MACEAmplitude(true, row, 1), MACEAmplitude(true, row - 1, 1)) << "row " << row;
+}
+
+// The .mac3 files and their .pcm16be decodes come from Tools/mace-oracle.py fixtures: a mono stream
+// that reads every table entry, drives the sum past both ends and wraps the row; and a chime and a
+// noise burst encoded as stereo. The decodes are a reference decoder's, to the last bit.
+TEST(Codecs, MACEDecodesLikeTheReferenceDecoderSampleForSample)
+{
+    for (auto [name, channels] : {std::pair{"mace-coverage.mac3", 1}, std::pair{"mace-stereo.mac3", 2}}) {
+        std::vector<uint8_t> encoded = ReferenceFile(name);
+        std::vector<int16_t> expected = BigEndianPCM(ReferenceFile(std::string(name) + ".pcm16be"));
+        ASSERT_EQ(expected.size(), encoded.size() * 3) << name;
+        MACE codec;
+        std::vector<int16_t> decoded = Decode(codec, channels, encoded, expected.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < expected.size(); i++) {
+            if (decoded[i] != expected[i] && differing++ == 0)
+                ADD_FAILURE() << name << ": sample " << i << " is " << decoded[i] << ", not " << expected[i];
+        }
+        EXPECT_EQ(differing, 0u) << name;
+    }
 }
 
 TEST(Codecs, MACEKeepsEightBitsOfEverySampleAndChecksSizes)
