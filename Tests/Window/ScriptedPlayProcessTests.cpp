@@ -117,7 +117,7 @@ TEST_F(ScriptedPlayProcessTest, BadScriptsAndSwitchesAreRefusedBeforeAnythingOpe
         {{"--shot", "abc"}, "--shot wants FRAME:OUT.png"},
         {{"--shot", "5:"}, "--shot wants FRAME:OUT.png"},
         {{"--timedemo", "--level", "level1"},
-         "the time demo takes no other switches than --frames and --soak"},
+         "the time demo takes no other switches than --frames, --soak and --detail"},
         {{"--soak", "0"}, "--soak wants minutes as a positive whole number"},
     };
     for (const Case& bad : cases) {
