@@ -16,6 +16,7 @@ static void DrawHudBox(ObjNode*)
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_FOG);
+    glDisable(GL_CULL_FACE); // the box winds the other way in a projection with y down
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
