@@ -119,6 +119,7 @@ TEST_F(ScriptedPlayProcessTest, BadScriptsAndSwitchesAreRefusedBeforeAnythingOpe
         {{"--timedemo", "--level", "level1"},
          "the time demo takes no other switches than --frames, --soak and --detail"},
         {{"--soak", "0"}, "--soak wants minutes as a positive whole number"},
+        {{"--timedemo", "--detail", "low"}, "--detail wants full, reduced or auto, not \"low\""},
     };
     for (const Case& bad : cases) {
         GameRun run = RunGameProcess(folder.Path(), bad.arguments, 30);
