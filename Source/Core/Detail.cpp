@@ -12,10 +12,10 @@
 
 int gDetailOverride = -1;
 
-static constexpr float kSmoothing = 0.1f; // weight of the newest frame in the average
-static constexpr float kSpikeCap = 1.5f;  // one frame weighs at most this many targets
-static constexpr float kSlowRatio = 1.1f; // above: step down
-static constexpr float kFastRatio = 0.8f; // below: step up
+static constexpr float kSmoothing = 0.1f;     // weight of the newest frame in the average
+static constexpr float kSpikeCap = 1.5f;      // one frame weighs at most this many targets
+static constexpr float kSlowRatio = 1.1f;     // above: step down
+static constexpr float kFastRatio = 0.8f;     // below: step up
 static constexpr int kSettleFrames = 20;      // frames after a step before the next judgement
 static constexpr int kFirstProbeFrames = 240; // about four seconds at the target
 static constexpr int kLongestProbeFrames = 3840;
