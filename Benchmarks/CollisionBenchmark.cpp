@@ -7,6 +7,7 @@
 // folder holding the generated Data (the build folder); no display is needed.
 #include "3D/OGL_Support.h"
 #include "3D/Picking.h"
+#include "Core/Detail.h"
 #include "Core/Memory.h"
 #include "Core/Prefs.h"
 #include "Objects/BaseGroup.h"
@@ -76,7 +77,7 @@ static bool MakeBusiestScene()
     if (gSceneReady)
         return true;
     Tarnet::Startup();
-    gPrefs.reducedDetail = 0;
+    gPrefs.detail = kDetailFull;
     gView = {};
     gView.isActive = true;
     gView.lightCount = 1;

@@ -7,6 +7,7 @@
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
 #include "3D/TQ3D.h"
+#include "Core/Detail.h"
 #include "Core/Prefs.h"
 #include "Core/ProgramState.h"
 #include "Gameplay/Items.h"
@@ -42,7 +43,7 @@ static void MakeLevelView()
     Tarnet::Startup();
     OpenTestWindow(640, 480);
     gPrefs.stereoMode = 0;
-    gPrefs.reducedDetail = 0;
+    gPrefs.detail = kDetailFull;
     gNumPanes = 1;
     InitTerrainManager();
     TQ3D_InitContainers();

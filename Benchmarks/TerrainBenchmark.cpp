@@ -4,6 +4,7 @@
 // folder holding the generated Data (the build folder), under a display (Xvfb will do).
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
+#include "Core/Detail.h"
 #include "Core/Prefs.h"
 #include "Objects/ObjNode.h"
 #include "Support/TestWindow.h"
@@ -27,7 +28,7 @@ static void MakeLevelView()
     Tarnet::Startup();
     OpenTestWindow(640, 480);
     gPrefs.stereoMode = 0;
-    gPrefs.reducedDetail = 0;
+    gPrefs.detail = kDetailFull;
     gNumPanes = 1;
     InitTerrainManager();
     ViewSetupRecord setup;

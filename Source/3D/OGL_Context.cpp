@@ -44,6 +44,7 @@ void OGL_DisposeDrawContext()
 {
     if (!gGLContext)
         return;
+    OGL_DisposePaneBuffer();
     SDL_GL_MakeCurrent(gGameWindow, nullptr);
     SDL_GL_DeleteContext(gGLContext);
     gGLContext = nullptr;

@@ -21,6 +21,9 @@ Matrix4x4 gScreenMatrix[MAX_VIEW_PANES];
 Matrix4x4 gWorldToScreenMatrix[MAX_VIEW_PANES];
 
 static CameraPlacement gSavedCameras[MAX_CAMERA_SLOTS];
+static int gLastPaneWidth = 0;
+static int gLastPaneHeight = 0;
+PaneLayer gPaneLayer = kPaneLayerAll;
 
 static bool IsStereoOn()
 {
@@ -198,7 +201,62 @@ void OGL_SetFrameDrawnRoutine(void (*routine)())
     gFrameDrawnRoutine = routine;
 }
 
+// Draws panes first .. end-1 of one eye pass. `bufferScaleX/Y` map window pixels to the off-screen
+// buffer (1 when drawing to the window); cameras and screen matrices keep the window's pixels.
+static void DrawPanes(void (*drawRoutine)(), int first, int end, float bufferScaleX, float bufferScaleY)
+{
+    for (gCurrentPane = first; gCurrentPane < end; gCurrentPane++) {
+        if (IsStereoOn())
+            ShiftCameraForEye(gCurrentPane);
+        int x, y, w, h;
+        OGL_GetPaneViewport(gCurrentPane, &x, &y, &w, &h);
+        if (bufferScaleX != 1 || bufferScaleY != 1) {
+            int right = int(std::lround(float(x + w) * bufferScaleX));
+            int top = int(std::lround(float(y + h) * bufferScaleY));
+            int left = int(std::lround(float(x) * bufferScaleX));
+            int bottom = int(std::lround(float(y) * bufferScaleY));
+            glViewport(left, bottom, right - left, top - bottom);
+        } else {
+            glViewport(x, y, w, h);
+        }
+        gPaneAspectRatio = w > 0 ? (float)h / (float)w : 1.0f;
+        OGL_ApplyPaneCamera(gCurrentPane, x, y, w, h);
+        if (drawRoutine)
+            drawRoutine();
+    }
+}
+
+// The players' panes into the off-screen buffer, stretched over the window; then, at the window's
+// resolution, their flat HUD and the overlay pass.
+static void DrawScaledPasses(void (*drawRoutine)(), int bufferWidth, int bufferHeight)
+{
+    // A buffer just made or resized holds nothing defined: clear its colour too, whatever the view asks.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gPaneLayer = kPaneLayerWorld;
+    DrawPanes(drawRoutine, 0, gNumPanes, float(bufferWidth) / float(gWindowWidth),
+              float(bufferHeight) / float(gWindowHeight));
+    OGL_EndScaledPanes();
+
+    glViewport(0, 0, gWindowWidth, gWindowHeight);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    gPaneLayer = kPaneLayerFlat;
+    DrawPanes(drawRoutine, 0, gNumPanes, 1, 1);
+    gPaneLayer = kPaneLayerAll;
+    DrawPanes(drawRoutine, gNumPanes, gNumPanes + 1, 1, 1);
+}
+
+void OGL_GetLastPaneResolution(int* width, int* height)
+{
+    *width = gLastPaneWidth;
+    *height = gLastPaneHeight;
+}
+
 void OGL_DrawScene(void (*drawRoutine)())
+{
+    OGL_DrawSceneScaled(drawRoutine, 1);
+}
+
+void OGL_DrawSceneScaled(void (*drawRoutine)(), float paneScale)
 {
     GameViewInfo* view = gGameViewInfoPtr;
 
@@ -225,26 +283,25 @@ void OGL_DrawScene(void (*drawRoutine)())
     // The wire-frame diagnostic display draws the whole frame in lines.
     glPolygonMode(GL_FRONT_AND_BACK, gDebugMode == 3 ? GL_LINE : GL_FILL);
 
-    // 4. Every eye draws every pane, then the full-window overlay pass (pane index gNumPanes).
-    for (int pass = 0; pass < numEyePasses; pass++) {
+    // 4. Every eye draws every pane, then the full-window overlay pass (pane index gNumPanes). Below
+    //    full scale the players' panes go through the off-screen buffer (never in stereo).
+    int bufferWidth = gWindowWidth, bufferHeight = gWindowHeight;
+    bool scaled = numEyePasses == 1 && gNumPanes > 0 && paneScale < 1 &&
+                  OGL_BeginScaledPanes(paneScale, &bufferWidth, &bufferHeight);
+    gLastPaneWidth = bufferWidth;
+    gLastPaneHeight = bufferHeight;
+    if (scaled) {
+        gAnaglyphPass = 0;
+        DrawScaledPasses(drawRoutine, bufferWidth, bufferHeight);
+    }
+    for (int pass = 0; pass < numEyePasses && !scaled; pass++) {
         gAnaglyphPass = pass;
         if (gPrefs.stereoMode == 3) {
             glDrawBuffer(pass == 0 ? GL_BACK_LEFT : GL_BACK_RIGHT);
             OGL_CheckGLError(__FILE__, __LINE__);
         }
         ClearForEyePass(pass);
-
-        for (gCurrentPane = 0; gCurrentPane <= gNumPanes; gCurrentPane++) {
-            if (IsStereoOn())
-                ShiftCameraForEye(gCurrentPane);
-            int x, y, w, h;
-            OGL_GetPaneViewport(gCurrentPane, &x, &y, &w, &h);
-            glViewport(x, y, w, h);
-            gPaneAspectRatio = w > 0 ? (float)h / (float)w : 1.0f;
-            OGL_ApplyPaneCamera(gCurrentPane, x, y, w, h);
-            if (drawRoutine)
-                drawRoutine();
-        }
+        DrawPanes(drawRoutine, 0, gNumPanes + 1, 1, 1);
     }
     gCurrentPane = gNumPanes; // the statistics below draw over the full window, like the overlay pass
 

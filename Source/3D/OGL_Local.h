@@ -30,5 +30,13 @@ void OGL_BuildGreyCurve(); // the brightness curve of the monochrome anaglyph
 // Sets the projection and model-view of pane (viewport already set) from its camera slot.
 void OGL_ApplyPaneCamera(int pane, int x, int y, int width, int height);
 
+// Binds the off-screen buffer for the panes at `scale` of the window and gives its size; false (nothing
+// bound) when the scale is 1 or the driver has no use for it: draw directly then.
+bool OGL_BeginScaledPanes(float scale, int* bufferWidth, int* bufferHeight);
+// Stretches the buffer over the whole window and binds the window again.
+void OGL_EndScaledPanes();
+// Frees the buffer; the context is about to go.
+void OGL_DisposePaneBuffer();
+
 // Statistics text of the debug overlay; drawn at the end of the frame.
 void OGL_DrawStatistics();

@@ -2,6 +2,7 @@
 #include "3D/Atlas.h"
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Local.h"
+#include "Core/Detail.h"
 #include "Core/FrameRate.h"
 #include "Core/Memory.h"
 #include "Core/ProgramState.h"
@@ -32,6 +33,17 @@ void OGL_DrawStatistics()
     DrawStatisticLine("PTR:", gLiveBlockCount, 145);
     DrawStatisticLine("OBJ:", gLiveNodeCount, 160);
     DrawStatisticLine("DRW:", gFrameStats.drawCalls, 175);
+
+    // The pane resolution actually drawn, and the detail choice with what automatic made of it.
+    int paneWidth, paneHeight;
+    OGL_GetLastPaneResolution(&paneWidth, &paneHeight);
+    int percent = gWindowWidth > 0 ? (paneWidth * 100 + gWindowWidth / 2) / gWindowWidth : 100;
+    DrawStatisticLine("SCL:", percent, 190);
+    char text[48];
+    snprintf(text, sizeof(text), "%s%s", DetailModeName(CurrentDetailMode()),
+             IsDrawingReducedDetail() ? " reduced" : "");
+    OGL_DrawDebugText("DTL:", 10, 205);
+    OGL_DrawDebugText(text, 60, 205);
 }
 
 void OGL_DrawDebugText(const char* text, float x, float y)

@@ -89,6 +89,16 @@ extern int gWindowWidth;     // drawable size in pixels, read at the start of ev
 extern int gWindowHeight;
 extern float gPaneAspectRatio; // viewport height / width of the pane being drawn
 
+// Which nodes a player's pane pass draws. While automatic detail draws the 3D panes off-screen at a lower
+// resolution, the world goes there and the flat HUD is drawn over it afterwards at the window's own.
+enum PaneLayer
+{
+    kPaneLayerAll,
+    kPaneLayerWorld,
+    kPaneLayerFlat,
+};
+extern PaneLayer gPaneLayer;
+
 extern int gAnaglyphPass;          // 0 left eye, 1 right eye
 extern float gStereoEyeSpacing;    // 40 by default
 extern float gStereoFocusDistance; // 450 by default
@@ -124,6 +134,12 @@ void OGL_DisposeGameView();                           // clears the screen, free
 // Draws and presents one frame: drawRoutine (may be null) runs once per pane and eye, then once more for
 // the full-window overlay pass; it reads gCurrentPane.
 void OGL_DrawScene(void (*drawRoutine)());
+// The same with the players' panes drawn at paneScale (0.5 .. 1) of the window's resolution per axis and
+// stretched over it, the flat HUD and the overlay pass at full resolution; drawRoutine must draw only
+// the object list, which sorts its nodes by gPaneLayer. At 1, or in stereo, exactly OGL_DrawScene.
+void OGL_DrawSceneScaled(void (*drawRoutine)(), float paneScale);
+// Drawable size of the players' panes in the last frame (smaller than the window while scaled).
+void OGL_GetLastPaneResolution(int* width, int* height);
 // The shell's routine run after each frame is drawn and before it is presented, while the back
 // buffer holds the finished picture (the screenshot key reads it there); null for none.
 void OGL_SetFrameDrawnRoutine(void (*routine)());

@@ -2,6 +2,8 @@
 
 #include "Core/Prefs.h"
 
+#include "Core/Detail.h"
+
 #include <SDL.h>
 #include <cstring>
 
@@ -11,6 +13,7 @@ PrefsType gPrefsAsSaved;
 static void SetDefaults(PrefsType* prefs)
 {
     std::memset(prefs, 0, sizeof(*prefs));
+    prefs->detail = kDetailAutomatic;
     prefs->language = uint8_t(DetectSystemLanguage());
     prefs->fullscreen = 1;
     prefs->vsync = 1;
@@ -92,6 +95,7 @@ bool SanitizePrefs(PrefsType* prefs)
     SetDefaults(&defaults);
 
     bool mended = false;
+    mended |= MendByte(&prefs->detail, 0, kNumDetailModes - 1, defaults.detail);
     mended |= MendByte(&prefs->language, 0, NUM_LANGUAGES - 1, defaults.language);
     mended |= MendByte(&prefs->fullscreen, 0, 1, defaults.fullscreen);
     mended |= MendByte(&prefs->vsync, 0, 1, defaults.vsync);

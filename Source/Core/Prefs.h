@@ -13,7 +13,7 @@
 // Stored in the preferences file byte for byte (native byte order): the layout must never move.
 struct PrefsType
 {
-    uint8_t reducedDetail;   // non-zero: smaller supertile window, fewer effects
+    uint8_t detail;          // DetailMode: 0 automatic (once "reduced detail off"), 1 reduced, 2 full
     uint8_t language;        // kLanguage...
     uint8_t displayNum;      // display for the window
     uint8_t fullscreen;      // desktop full screen
@@ -39,7 +39,7 @@ struct PrefsType
 };
 
 static_assert(sizeof(PrefsType) == 382, "the preferences record is stored in the preferences file");
-static_assert(offsetof(PrefsType, reducedDetail) == 0);
+static_assert(offsetof(PrefsType, detail) == 0);
 static_assert(offsetof(PrefsType, language) == 1);
 static_assert(offsetof(PrefsType, displayNum) == 2);
 static_assert(offsetof(PrefsType, fullscreen) == 3);

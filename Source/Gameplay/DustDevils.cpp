@@ -9,8 +9,8 @@
 #include "Gameplay/HazardsLocal.h"
 
 #include "3D/OGL_Support.h"
+#include "Core/Detail.h"
 #include "Core/FrameRate.h"
-#include "Core/Prefs.h"
 #include "Core/Random.h"
 #include "Gameplay/Eggs.h"
 #include "Gameplay/Player.h"
@@ -126,7 +126,7 @@ static void DrawDustDevils(ObjNode*)
         const Point3D& at = slot.node->Position;
         glPushMatrix();
         glTranslatef(at.x, at.y, at.z);
-        if (!gPrefs.reducedDetail) {
+        if (!IsDrawingReducedDetail()) {
             // A fainter, narrower funnel inside, turned half a turn, gives the whirl depth.
             glPushMatrix();
             glScalef(0.8f, 1, 0.8f);

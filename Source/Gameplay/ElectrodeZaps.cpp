@@ -8,8 +8,8 @@
 #include "3D/OGL_Support.h"
 #include "3D/Picking.h"
 #include "Core/Alerts.h"
+#include "Core/Detail.h"
 #include "Core/FrameRate.h"
-#include "Core/Prefs.h"
 #include "Core/Random.h"
 
 #include <algorithm>
@@ -110,7 +110,7 @@ int MakeZap(ObjNode* from, ObjNode* to)
     zap.life = ZAP_START_LIFE;
     float dx = to->Position.x - from->Position.x, dz = to->Position.z - from->Position.z;
     float distance = std::sqrt(dx * dx + dz * dz);
-    float density = gPrefs.reducedDetail ? 0.01f : 0.015f;
+    float density = IsReducedDetailChosen() ? 0.01f : 0.015f;
     zap.numPoints = int16_t(std::clamp(int(distance * density), 2, MAX_ZAP_POINTS));
     float ux = distance > 0 ? dx / distance : 0, uz = distance > 0 ? dz / distance : 0;
     Point3D start = {from->Position.x + ux * kEndInset, from->Position.y + RandomUnit() * kReachUp,

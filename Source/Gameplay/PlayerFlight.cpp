@@ -4,6 +4,7 @@
 #include "Gameplay/Player.h"
 
 #include "3D/Picking.h"
+#include "Core/Detail.h"
 #include "Core/FrameRate.h"
 #include "Core/LevelGlobals.h"
 #include "Core/Prefs.h"
@@ -475,7 +476,7 @@ static void UpdatePlayerCommon(ObjNode* node, int player)
     TrailWingContrails(node, record.steer, record.pitch, record.contrailLastPoint);
     UpdateWeaponAim(player);
     UpdateShieldBubble(player);
-    if (!gPrefs.reducedDetail && record.health < 0.33f)
+    if (!IsReducedDetailChosen() && record.health < 0.33f)
         PuffDamageSmoke(&node->Position, &record.smokeEmitter);
     if (node->LoopChannel != -1)
         FollowEffectChannel(EFFECT_JETPACKHUM, &node->LoopChannel, &node->Position);

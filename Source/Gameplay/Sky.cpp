@@ -8,8 +8,8 @@
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
 #include "3D/TQ3D.h"
+#include "Core/Detail.h"
 #include "Core/FrameRate.h"
-#include "Core/Prefs.h"
 #include "Objects/DisplayGroups.h"
 #include "Objects/ObjNode.h"
 
@@ -48,6 +48,9 @@ static void MoveCloudLayer(ObjNode* clouds)
 // The clouds slide with the camera's ground position a little, so flying shows them passing by.
 static void DrawCloudLayer(ObjNode* clouds)
 {
+    // A blended layer across the whole sky: the first thing to go when the machine cannot keep up.
+    if (IsDrawingReducedDetail())
+        return;
     const CameraPlacement& camera = gGameViewInfoPtr->cameras[gCurrentPane];
     clouds->Position = {camera.eye.x, kCloudLayerHeight, camera.eye.z};
     RebuildNodeTransform(clouds);
@@ -76,7 +79,7 @@ void MakeSkyObjects()
     dome.scale = farClip * 0.01f;
     MakeNewDisplayGroupObject(&dome);
 
-    if (gPrefs.reducedDetail)
+    if (IsReducedDetailChosen())
         return;
 
     ObjectDefinition clouds = {};

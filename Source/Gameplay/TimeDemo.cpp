@@ -7,6 +7,7 @@
 
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
+#include "Core/Detail.h"
 #include "Core/Memory.h"
 #include "Core/ProgramState.h"
 #include "Core/Random.h"
@@ -120,6 +121,9 @@ static std::vector<float> gLogicMilliseconds;
 static uint64_t gLastFrameMicroseconds = 0;
 static int32_t gPeakTriangles = 0;
 static uint32_t gObjectCountDigest = 0;
+static float gLowestPaneScale = 1;
+static float gHighestPaneScale = 1;
+static int32_t gReducedDetailFrames = 0;
 
 static constexpr uint32_t kDigestStart = 2166136261u; // FNV-1a
 static constexpr uint32_t kDigestPrime = 16777619u;
@@ -132,6 +136,8 @@ void BeginTimeDemoReport()
     gLogicMilliseconds.reserve(4096);
     gPeakTriangles = 0;
     gObjectCountDigest = kDigestStart;
+    gLowestPaneScale = gHighestPaneScale = CurrentDetailScale();
+    gReducedDetailFrames = 0;
     gLastFrameMicroseconds = Tarnet::MicrosecondsNow();
 }
 
@@ -141,6 +147,9 @@ void RecordTimeDemoFrame()
     gFrameMilliseconds.push_back(float(now - gLastFrameMicroseconds) * 0.001f);
     gLastFrameMicroseconds = now;
     gPeakTriangles = std::max(gPeakTriangles, gTrianglesDrawn);
+    gLowestPaneScale = std::min(gLowestPaneScale, CurrentDetailScale());
+    gHighestPaneScale = std::max(gHighestPaneScale, CurrentDetailScale());
+    gReducedDetailFrames += IsDrawingReducedDetail() ? 1 : 0;
     uint32_t count = uint32_t(gLiveNodeCount);
     for (int byte = 0; byte < 4; byte++)
         gObjectCountDigest = (gObjectCountDigest ^ ((count >> (8 * byte)) & 0xff)) * kDigestPrime;
@@ -183,6 +192,9 @@ void PrintTimeDemoReport(std::FILE* to, int32_t frames, float seconds)
                  double(Percentile(sorted, 0.99f)), double(sorted.back()));
     std::fprintf(to, "  logic ms/frame        mean %.3f  p99 %.3f\n", logicMean,
                  double(Percentile(logic, 0.99f)));
+    std::fprintf(to, "  detail                %s, pane scale %.0f %% .. %.0f %%, reduced in %d frames\n",
+                 DetailModeName(CurrentDetailMode()), double(gLowestPaneScale * 100),
+                 double(gHighestPaneScale * 100), gReducedDetailFrames);
     std::fprintf(to, "  peak objects          %d\n", gPeakNodeCount);
     std::fprintf(to, "  peak triangles/frame  %d\n", gPeakTriangles);
     std::fprintf(to, "  weapon events         %d\n", gTimeDemoEvents);

@@ -6,9 +6,9 @@
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
 #include "Core/Alerts.h"
+#include "Core/Detail.h"
 #include "Core/LevelGlobals.h"
 #include "Core/Memory.h"
-#include "Core/Prefs.h"
 #include "Gameplay/Player.h"
 #include "Interface/Infobar.h"
 #include "Terrain/Terrain.h"
@@ -170,7 +170,7 @@ void DrawGauges(int pane)
 
         glPushMatrix();
         glTranslatef(gHud.left + kGauges[i].anchorX, gHud.top + 21.5f, 0);
-        if (!gPrefs.reducedDetail)
+        if (!IsReducedDetailChosen())
             DrawInfobarSpriteCentered(2, 2, 55.9f, HUD_SPRITE_SHADOW);
         MO_DrawGeometry_VertexArray(&gGaugeMeshes[i]);
         DrawInfobarSpriteCentered(0, 0, 43, kGauges[i].frameSprite);
@@ -268,7 +268,7 @@ void DrawMiniMap(int pane)
     std::copy(std::begin(window), std::end(window), gMapMesh.uvs[0]);
 
     // 3. Shadow, backing, the map, the frame, the glass, and the players on top.
-    if (!gPrefs.reducedDetail)
+    if (!IsReducedDetailChosen())
         DrawInfobarSpriteCentered(mapX + 3, mapY + 3, 104, HUD_SPRITE_SHADOW);
     DrawInfobarSpriteCentered(mapX, mapY, 80, HUD_SPRITE_MAP_BACKING);
     MO_DrawGeometry_VertexArray(&gMapMesh);

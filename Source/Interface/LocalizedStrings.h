@@ -8,7 +8,7 @@
 
 #include "Core/Languages.h" // the language indices
 
-constexpr int MAX_LOCALIZED_STRINGS = 184; // IDs 0 .. 183
+constexpr int MAX_LOCALIZED_STRINGS = 188; // IDs 0 .. 187
 
 // Loads the language's column of strings.csv into the table, replacing whatever was loaded (also
 // when it is the same language). A line's text is its field in that column, or its first non-empty

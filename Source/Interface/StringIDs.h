@@ -166,6 +166,10 @@ enum StringID
     STR_CALIBRATION_IN_GAME,
     STR_REALLY_QUIT,
     STR_SPARE_183,
-    NUM_STRING_IDS // 184
+    STR_DETAIL = 184, // the graphics page's detail row and its three choices
+    STR_DETAIL_FULL,
+    STR_DETAIL_REDUCED,
+    STR_DETAIL_AUTOMATIC,
+    NUM_STRING_IDS // 188
 };
-static_assert(NUM_STRING_IDS == 184, "the string table holds IDs 0 to 183");
+static_assert(NUM_STRING_IDS == 188, "the string table holds IDs 0 to 187");

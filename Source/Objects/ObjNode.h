@@ -65,6 +65,7 @@ constexpr uint32_t INVALID_NODE_FLAG = 0xDEADBEEF; // CType of a deleted node
 // Slot conventions: the list is sorted by Slot and equal slots keep their creation order.
 constexpr uint16_t SLOT_OF_FIRST_NON_WORLD = 3000; // collision and shadow scans stop here
 constexpr uint16_t SHADOW_SLOT = 3001;
+constexpr uint16_t FIRST_FLAT_SLOT = 5000; // from here on a pane draws its flat HUD, not the world
 constexpr uint16_t FADE_SLOT = 7000;
 
 constexpr int OBJ_POOL_SIZE = 5000;      // nodes beyond this come from the heap

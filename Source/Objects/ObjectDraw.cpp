@@ -66,10 +66,18 @@ void CullObjectsForPane(int pane)
     }
 }
 
+// Flat nodes are drawn in the 2D overlay projection over a player's pane: its HUD, pop-ups and labels.
+static bool IsFlatNode(const ObjNode* node)
+{
+    return node->Slot >= FIRST_FLAT_SLOT || node->Genre == SPRITE_GENRE || node->Genre == TEXTMESH_GENRE;
+}
+
 static bool IsNodeDrawnInPane(const ObjNode* node, int pane)
 {
     uint32_t flags = node->StatusFlags;
     if (flags & (NODEBIT_INVISIBLE | CulledBit(pane)))
+        return false;
+    if (pane < gNumPanes && gPaneLayer != kPaneLayerAll && IsFlatNode(node) != (gPaneLayer == kPaneLayerFlat))
         return false;
     if (flags & NODEBIT_PANE_ONLY) {
         if (node->PaneIndex != pane)
@@ -248,8 +256,10 @@ void DrawObjectList()
     uint32_t appliedState = 0;
     bool normalizeOn = false;
 
-    // 1. Cull against this pane's view; distance fading measures from its camera.
-    CullObjectsForPane(pane);
+    // 1. Cull against this pane's view; distance fading measures from its camera. The flat pass over a
+    //    pane drawn off-screen comes right after its world pass, under the same camera: that culling holds.
+    if (gPaneLayer != kPaneLayerFlat)
+        CullObjectsForPane(pane);
     const Point3D* eye = &gGameViewInfoPtr->cameras[pane].eye;
 
     for (ObjNode* node = gObjectListHead; node; node = node->NextInList) {

@@ -7,6 +7,7 @@
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
 #include "3D/Sprites.h"
+#include "Core/Detail.h"
 #include "Core/Languages.h"
 #include "Core/Prefs.h"
 #include "Core/Window.h"
@@ -269,6 +270,10 @@ static MenuItem* BuildSettingsTable()
         kMIChoiceColumns, STR_ANTIALIASING, &gPrefs.msaaLevel,
         {{STR_OFF, 0}, {STR_ANTIALIASING_2X, 1}, {STR_ANTIALIASING_4X, 2}, {STR_ANTIALIASING_8X, 3}},
         AntiAliasingChanged));
+    add(MenuChoiceList(kMIChoiceColumns, STR_DETAIL, &gPrefs.detail,
+                       {{STR_DETAIL_FULL, kDetailFull},
+                        {STR_DETAIL_REDUCED, kDetailReduced},
+                        {STR_DETAIL_AUTOMATIC, kDetailAutomatic}}));
     add(MenuAction(STR_3D_GLASSES, 0, MenuCode("cali")));
     add(MenuAction(STR_BACK, 0, back));
 

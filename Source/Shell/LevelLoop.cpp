@@ -5,6 +5,7 @@
 
 #include "3D/OGL_Support.h"
 #include "Core/Alerts.h"
+#include "Core/Detail.h"
 #include "Core/FrameRate.h"
 #include "Core/Log.h"
 #include "Core/Pause.h"
@@ -27,13 +28,36 @@ static constexpr int kFrameRateHistorySamples = 8; // CalcFrameRate averages the
 static constexpr int kScancodeLeftGUI = 227;
 static constexpr int kScancodeRightGUI = 231;
 
+// Automatic detail judges the time from one level frame to the next, as the player sees it.
+static uint64_t gLastLevelFrameMicros = 0;
+
+// The frame time automatic detail aims at: the display's refresh under vertical sync, else 60 a second.
+static float TargetFrameSeconds()
+{
+    SDL_DisplayMode mode;
+    if (gPrefs.vsync && gGameWindow && SDL_GetWindowDisplayMode(gGameWindow, &mode) == 0 &&
+        mode.refresh_rate > 0)
+        return 1.0f / float(mode.refresh_rate);
+    return 1.0f / 60.0f;
+}
+
+static void DrawLevelFrame()
+{
+    OGL_DrawSceneScaled(DrawLevel, CurrentDetailScale());
+    uint64_t now = Tarnet::MicrosecondsNow();
+    if (gLastLevelFrameMicros != 0 && CurrentDetailMode() == kDetailAutomatic)
+        FeedDetailController(&gDetailController, float(now - gLastLevelFrameMicros) * 1e-6f,
+                             TargetFrameSeconds());
+    gLastLevelFrameMicros = now;
+}
+
 // While paused only the nodes that run when paused (the menu) move, and level time stands still.
 static void RunPausedFrame()
 {
     MoveObjects();
     CalcFrameRate();
     UpdateSuperTileWindows();
-    OGL_DrawScene(DrawLevel);
+    DrawLevelFrame();
     if (ShouldLeavePauseMenu())
         LeavePauseMenu();
 }
@@ -66,7 +90,7 @@ static void RunLevelFrame()
     MoveLevelFrame();
     if (gTimeDemoMode)
         RecordTimeDemoLogic(Tarnet::MicrosecondsNow() - logicStart);
-    OGL_DrawScene(DrawLevel);
+    DrawLevelFrame();
     CalcFrameRate();
 
     gLevelFrames++;
@@ -109,6 +133,7 @@ void BeginLevelPlay()
     for (int i = 0; i < samples; i++)
         CalcFrameRate();
     StartFade(kFadeFlags_In, 1);
+    gLastLevelFrameMicros = 0; // the fade and the load are no frames of play
     gTimeDemoStartTicks = gTimeDemoMode ? Tarnet::TickCount() : 0;
     if (gTimeDemoMode)
         BeginTimeDemoReport();

@@ -52,6 +52,8 @@ static const CommandLineOption kGameOptions[] = {
      ApplySmallWindowOption},
     {"--soak", "MINUTES", "play the time demo again and again for this long, memory counts after each run",
      ApplySoakOption},
+    {"--detail", "MODE", "draw with full, reduced or auto detail, whatever the preference",
+     ApplyDetailOption},
 };
 
 // Low layers reach the shell only through what it registers here.

@@ -4,6 +4,7 @@
 #include "Shell/ScriptedPlay.h"
 
 #include "Core/CommandLine.h"
+#include "Core/Detail.h"
 #include "Core/FrameRate.h"
 #include "Core/Log.h"
 #include "Core/Prefs.h"
@@ -36,7 +37,7 @@ static struct
 {
     bool requested;
     bool game; // --game
-    std::string level, mode, players, script, frames, step, trace, record, soak;
+    std::string level, mode, players, script, frames, step, trace, record, soak, detail;
     std::vector<std::string> shots;
 } gAsked;
 
@@ -80,6 +81,11 @@ void ApplyPlayersOption(const char* value)
 void ApplyScriptOption(const char* value)
 {
     Ask(&gAsked.script, value);
+}
+
+void ApplyDetailOption(const char* value)
+{
+    gAsked.detail = value;
 }
 
 void ApplyFramesOption(const char* value)
@@ -195,7 +201,7 @@ static int CheckTimeDemoOptions()
     if (gAsked.game || !gAsked.level.empty() || !gAsked.mode.empty() || !gAsked.players.empty() ||
         !gAsked.script.empty() || !gAsked.step.empty() || !gAsked.trace.empty() || !gAsked.record.empty() ||
         !gAsked.shots.empty())
-        return RefuseOptions("the time demo takes no other switches than --frames and --soak");
+        return RefuseOptions("the time demo takes no other switches than --frames, --soak and --detail");
     double number;
     if (!gAsked.frames.empty()) {
         if (!ParsePositive(gAsked.frames, 1e8, &number) || number != std::floor(number))
@@ -212,8 +218,25 @@ static int CheckTimeDemoOptions()
     return kCommandLineGoOn;
 }
 
+// --detail for this run only. Scripted play draws the full picture unless told otherwise, so that its
+// screenshots do not depend on how fast the machine is.
+static int CheckDetailOption()
+{
+    if (!gAsked.detail.empty()) {
+        gDetailOverride = ParseDetailMode(gAsked.detail.c_str());
+        if (gDetailOverride < 0)
+            return RefuseOptions("--detail wants full, reduced or auto, not \"" + gAsked.detail + "\"");
+    } else if ((gAsked.requested || gAsked.game) && !gTimeDemoRequested) {
+        gDetailOverride = kDetailFull;
+    }
+    return kCommandLineGoOn;
+}
+
 int CheckScriptedPlayOptions()
 {
+    int detail = CheckDetailOption();
+    if (detail != kCommandLineGoOn)
+        return detail;
     if (gTimeDemoRequested)
         return CheckTimeDemoOptions();
     if (gAsked.game) {

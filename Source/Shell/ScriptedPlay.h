@@ -50,6 +50,7 @@ void ApplyShotOption(const char* value);    // --shot FRAME:OUT.png, repeatable
 void ApplyRecordOption(const char* value);  // --record FILE
 void ApplyGameOption(const char* value);    // --game: the whole game from its start, not one level
 void ApplySoakOption(const char* value);    // --soak MINUTES: the time demo again and again
+void ApplyDetailOption(const char* value);  // --detail full|reduced|auto: this run only
 
 // After the command line: checks the switches together and reads the script. Returns -1 to go on,
 // or 2 after printing what was wrong on standard error.

@@ -3,8 +3,8 @@
 #include "Terrain/TerrainLocal.h"
 
 #include "Core/Alerts.h"
+#include "Core/Detail.h"
 #include "Core/Memory.h"
-#include "Core/Prefs.h"
 
 #include <cstring>
 
@@ -56,7 +56,7 @@ void SetTerrainScale(int tileSize)
     gSuperTileSizeInv = 1.0f / gSuperTileSize;
     gMapToWorld = gTileSize / MAP_UNITS_PER_TILE;
     gWorldToMap = 1.0f / gMapToWorld;
-    gSuperTileRange = gPrefs.reducedDetail ? SUPERTILE_RANGE_REDUCED : SUPERTILE_RANGE;
+    gSuperTileRange = IsReducedDetailChosen() ? SUPERTILE_RANGE_REDUCED : SUPERTILE_RANGE;
 }
 
 // Vertex index = row x 9 + column. Split 1 cuts the tile from its top-right to its bottom-left

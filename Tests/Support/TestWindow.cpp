@@ -104,10 +104,10 @@ static void DrawThenCaptureAfterOverlay()
         gCapturedFrame = ReadBackBuffer();
 }
 
-WindowPixels DrawSceneAndCapture(void (*routine)())
+WindowPixels DrawSceneAndCapture(void (*routine)(), float paneScale)
 {
     gCapturedSceneRoutine = routine;
-    OGL_DrawScene(DrawThenCaptureAfterOverlay);
+    OGL_DrawSceneScaled(DrawThenCaptureAfterOverlay, paneScale);
     gCapturedSceneRoutine = nullptr;
     return gCapturedFrame;
 }

@@ -41,9 +41,9 @@ void CloseTestWindow();
 // always is.
 WindowPixels ReadBackBuffer();
 
-// Draws one frame with OGL_DrawScene(routine) and returns what it showed: the back buffer read at
-// the end of the overlay pass, just before the swap.
-WindowPixels DrawSceneAndCapture(void (*routine)());
+// Draws one frame with OGL_DrawSceneScaled(routine, paneScale) and returns what it showed: the back
+// buffer read at the end of the overlay pass, just before the swap.
+WindowPixels DrawSceneAndCapture(void (*routine)(), float paneScale = 1);
 
 // Keeps a picture as fileName (a PNG) in the folder QUORVEL_SCREENSHOTS names, so a person can look at
 // what a test judged; nothing when it is not set.

@@ -216,8 +216,8 @@ TEST_F(MenuScreenTest, GlassesPageShowsRedAndCyanLensesWhileStereoIsOff)
     TapInMainMenu(SDL_SCANCODE_DOWN); // graphics
     TapInMainMenu(SDL_SCANCODE_RETURN);
     ASSERT_EQ(CurrentMenuId(), MenuCode("graf"));
-    for (int i = 0; i < 3; i++)
-        TapInMainMenu(SDL_SCANCODE_DOWN); // v-sync, anti-aliasing, 3D glasses
+    for (int i = 0; i < 4; i++)
+        TapInMainMenu(SDL_SCANCODE_DOWN); // v-sync, anti-aliasing, detail, 3D glasses
     TapInMainMenu(SDL_SCANCODE_RETURN);
     ASSERT_EQ(CurrentMenuId(), MenuCode("cali"));
     SettleMainMenu();

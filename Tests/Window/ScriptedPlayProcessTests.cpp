@@ -117,8 +117,9 @@ TEST_F(ScriptedPlayProcessTest, BadScriptsAndSwitchesAreRefusedBeforeAnythingOpe
         {{"--shot", "abc"}, "--shot wants FRAME:OUT.png"},
         {{"--shot", "5:"}, "--shot wants FRAME:OUT.png"},
         {{"--timedemo", "--level", "level1"},
-         "the time demo takes no other switches than --frames and --soak"},
+         "the time demo takes no other switches than --frames, --soak and --detail"},
         {{"--soak", "0"}, "--soak wants minutes as a positive whole number"},
+        {{"--timedemo", "--detail", "low"}, "--detail wants full, reduced or auto, not \"low\""},
     };
     for (const Case& bad : cases) {
         GameRun run = RunGameProcess(folder.Path(), bad.arguments, 30);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -65,7 +66,7 @@ TEST(TimeDemo, RunsToItsEndWithItsWholeReportAndNoAlert)
     EXPECT_NE(run.output.find("ShowTimeDemoResults:\nFrames: "), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("Quorvel 2 Alert:"), std::string::npos) << "no alert without a terminal";
     for (const char* label : {"frames", "wall seconds", "average fps", "frame time ms", "peak objects",
-                              "peak triangles/frame", "logic ms/frame", "object count digest"})
+                              "peak triangles/frame", "logic ms/frame", "detail", "object count digest"})
         EXPECT_TRUE(run.report.count(label)) << label << " missing from:\n" << run.output;
 
     // 60 to 90 seconds of demo time at 40 frames a second.
@@ -75,18 +76,22 @@ TEST(TimeDemo, RunsToItsEndWithItsWholeReportAndNoAlert)
     EXPECT_GT(std::atoi(run.report["peak triangles/frame"].c_str()), 0);
 }
 
-TEST(TimeDemo, ItsFirstSixHundredFramesGiveTheSameObjectCountsEveryRun)
+TEST(TimeDemo, ItsFirstSixHundredFramesGiveTheSameObjectCountsEveryRunWhateverTheDetail)
 {
     if (!HasDisplayForWindowTests())
         GTEST_SKIP() << "no display";
 #ifdef QUORVEL_UNDER_SANITIZER
     GTEST_SKIP() << "the demo's runs are left to the release build";
 #endif
+    // The first run draws with automatic detail, as the default preference does, the second with full
+    // detail: how much is drawn must not change what is played.
     DemoRun runs[2];
-    for (DemoRun& run : runs) {
-        run = RunTimeDemo(300, {"--frames", "600"});
-        ASSERT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_TRUE(run.report.count("object count digest")) << run.output;
+    const char* detail[2] = {"auto", "full"};
+    for (int i = 0; i < 2; i++) {
+        runs[i] = RunTimeDemo(300, {"--frames", "600", "--detail", detail[i]});
+        ASSERT_EQ(runs[i].exitCode, 0) << runs[i].output;
+        EXPECT_TRUE(runs[i].report.count("object count digest")) << runs[i].output;
+        EXPECT_EQ(runs[i].report["detail"].substr(0, std::strlen(detail[i])), detail[i]);
     }
     EXPECT_EQ(runs[0].report["frames"], "600");
     EXPECT_NE(runs[0].report["peak objects"], "0");

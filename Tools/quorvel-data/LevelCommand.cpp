@@ -19,6 +19,7 @@
 #include "3D/Sprites.h"
 #include "Commands.h"
 #include "Core/Alerts.h"
+#include "Core/Detail.h"
 #include "Core/Prefs.h"
 #include "DataForge/Content/Levels.h"
 #include "DataForge/Writers/ImageWriter.h"
@@ -216,7 +217,7 @@ int RunLevelCommand(const CommandArgs& args)
     Tarnet::Startup();
     SetAlertPresenter(QuietPresenter);
     gPrefs.stereoMode = 0;
-    gPrefs.reducedDetail = 0;
+    gPrefs.detail = kDetailFull;
     if (!OpenHiddenWindow("quorvel-data level", kWidth, kHeight)) {
         std::fprintf(stderr, "quorvel-data level: cannot open an OpenGL window: %s\n", SDL_GetError());
         return 1;

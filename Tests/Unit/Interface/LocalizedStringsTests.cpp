@@ -43,8 +43,8 @@ TEST_F(LocalizedStrings, IDZeroAndIDsOutsideTheTable)
     WriteSystemFile("strings.csv", "one\n");
     LoadLocalizedStrings(kLanguageEnglish);
     EXPECT_STREQ(GetLocalizedString(0), "???");
-    EXPECT_STREQ(GetLocalizedString(183), "");
-    EXPECT_STREQ(GetLocalizedString(184), "ILLEGAL STRING ID");
+    EXPECT_STREQ(GetLocalizedString(187), "");
+    EXPECT_STREQ(GetLocalizedString(188), "ILLEGAL STRING ID");
     EXPECT_STREQ(GetLocalizedString(-1), "ILLEGAL STRING ID");
 }
 
@@ -63,8 +63,8 @@ TEST_F(LocalizedStrings, LinesBeyondTheLastIDAreNotStoredPastTheTable)
         text += "line " + std::to_string(line) + "\n";
     WriteSystemFile("strings.csv", text);
     LoadLocalizedStrings(kLanguageEnglish);
-    EXPECT_STREQ(GetLocalizedString(183), "line 183");
-    EXPECT_STREQ(GetLocalizedString(184), "ILLEGAL STRING ID");
+    EXPECT_STREQ(GetLocalizedString(187), "line 187");
+    EXPECT_STREQ(GetLocalizedString(188), "ILLEGAL STRING ID");
 }
 
 TEST_F(LocalizedStrings, ColumnsBeyondTheLanguagesAreIgnored)

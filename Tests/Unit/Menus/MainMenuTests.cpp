@@ -1,6 +1,7 @@
 // The game's own tables driven by keys: every main-menu outcome reaches its game, every settings
 // page goes back where it came from, and a game saved between levels comes back from the load menu.
 
+#include "Core/Detail.h"
 #include "Core/LevelGlobals.h"
 #include "Core/UserDataFiles.h"
 #include "Gameplay/SaveSlots.h"
@@ -296,4 +297,24 @@ TEST_F(MainMenuTest, SettingsPageSavesAChangedSettingWhenItIsShownAgain)
     Choose(STR_SOUND);
     Tap(SDL_SCANCODE_ESCAPE);
     EXPECT_EQ(gPrefsAsSaved.easyMode, 1);
+}
+
+TEST_F(MainMenuTest, DetailRowOfTheGraphicsPageStoresTheChoiceAndIsSavedOnTheWayBack)
+{
+    gPrefsAsSaved = gPrefs;
+    ASSERT_EQ(gPrefs.detail, kDetailAutomatic);
+    OpenMainMenu();
+    Choose(STR_SETTINGS);
+    Choose(STR_GRAPHICS);
+    const MenuItem* detail = nullptr;
+    for (int r = 0; r < CountMenuRows(); r++)
+        detail = GetMenuRowItem(r)->textId == STR_DETAIL ? GetMenuRowItem(r) : detail;
+    ASSERT_NE(detail, nullptr);
+    SelectItem(detail);
+    Tap(SDL_SCANCODE_LEFT); // Automatic is the last of Full, Reduced, Automatic
+    EXPECT_EQ(gPrefs.detail, kDetailReduced);
+    Tap(SDL_SCANCODE_LEFT);
+    EXPECT_EQ(gPrefs.detail, kDetailFull);
+    Tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(gPrefsAsSaved.detail, kDetailFull);
 }

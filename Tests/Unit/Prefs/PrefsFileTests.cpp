@@ -2,6 +2,7 @@
 
 #include "PrefsTestFixture.h"
 
+#include "Core/Detail.h"
 #include "Core/Prefs.h"
 #include "Support/AlertCapture.h"
 
@@ -43,6 +44,51 @@ TEST_F(UserFileTest, PrefsRoundTripThroughTheFile)
     ReadPrefsFile();
     EXPECT_TRUE(SamePrefs(gPrefs, written));
     EXPECT_TRUE(SamePrefs(gPrefsAsSaved, written));
+}
+
+TEST_F(UserFileTest, DetailChoiceSurvivesTheFileAndDefaultsToAutomatic)
+{
+    ReadPrefsFile();
+    EXPECT_EQ(gPrefs.detail, kDetailAutomatic);
+    for (uint8_t choice : {kDetailFull, kDetailReduced, kDetailAutomatic}) {
+        gPrefs.detail = choice;
+        testing::internal::CaptureStdout();
+        WritePrefsFile();
+        testing::internal::GetCapturedStdout();
+        ResetPrefsToDefaults();
+        ReadPrefsFile();
+        EXPECT_EQ(gPrefs.detail, choice);
+    }
+}
+
+// A file written before the detail row existed kept "reduced detail" as 0 or 1 in the same byte: it
+// loads with every other setting kept, as Automatic or Reduced.
+TEST_F(UserFileTest, FileFromBeforeTheDetailRowLoadsWithItsSettingsKept)
+{
+    PrefsType stored = Defaults();
+    stored.musicVolume = 20;
+    stored.bindings[kNeedFire].key[1] = SDL_SCANCODE_F;
+    std::string bytes = FileBytes(kPrefsMagic, stored);
+    size_t detailByte = std::strlen(kPrefsMagic) + 1;
+
+    bytes[detailByte] = 0; // reduced detail off
+    WriteWholeFile(GameFile("Preferences"), bytes);
+    ReadPrefsFile();
+    EXPECT_EQ(gPrefs.detail, kDetailAutomatic);
+    EXPECT_EQ(gPrefs.musicVolume, 20);
+    EXPECT_EQ(gPrefs.bindings[kNeedFire].key[1], SDL_SCANCODE_F);
+
+    bytes[detailByte] = 1; // reduced detail on: the player's choice stays
+    WriteWholeFile(GameFile("Preferences"), bytes);
+    ReadPrefsFile();
+    EXPECT_EQ(gPrefs.detail, kDetailReduced);
+    EXPECT_EQ(gPrefs.musicVolume, 20);
+
+    bytes[detailByte] = 9; // no choice of ours
+    WriteWholeFile(GameFile("Preferences"), bytes);
+    ReadPrefsFile();
+    EXPECT_EQ(gPrefs.detail, kDetailAutomatic);
+    EXPECT_EQ(gPrefs.musicVolume, 20);
 }
 
 TEST_F(UserFileTest, ChangingNothingWritesNothing)

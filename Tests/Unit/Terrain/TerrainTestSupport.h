@@ -11,6 +11,7 @@
 #include <string>
 
 #include "3D/OGL_Support.h"
+#include "Core/Detail.h"
 #include "Core/Prefs.h"
 #include "DataForge/Writers/BigEndianWriter.h"
 #include "DataForge/Writers/ImageWriter.h"
@@ -65,7 +66,7 @@ protected:
     void SetUp() override
     {
         Tarnet::Startup();
-        gPrefs.reducedDetail = 0;
+        gPrefs.detail = kDetailFull;
         std::memset(&view, 0, sizeof(view));
         view.isActive = true;
         view.ambientColor[0] = view.ambientColor[1] = view.ambientColor[2] = 0.4f;

@@ -119,7 +119,7 @@ std::string StringsCsvText()
         csv += "\n";
     }
     if (expectedID != MAX_LOCALIZED_STRINGS)
-        throw std::runtime_error("the string table must hold IDs 1 to 183");
+        throw std::runtime_error("the string table must hold IDs 1 to 187");
     return csv;
 }
 

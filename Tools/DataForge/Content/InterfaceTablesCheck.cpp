@@ -1,4 +1,4 @@
-// Checks Data/System/strings.csv and twitch.csv with the game's own CSV reader: exactly the 183 string
+// Checks Data/System/strings.csv and twitch.csv with the game's own CSV reader: exactly the 187 string
 // lines of seven languages, a visible text for every ID in every language, no text taller than a text
 // mesh allows, timing lines in every story subtitle; every twitch preset the game can name defined.
 // The characters of the strings are checked against the fonts with the sprites.
@@ -90,7 +90,7 @@ void CheckStrings(const std::filesystem::path& dataFolder, DataCheckReport* repo
     }
     if (id != MAX_LOCALIZED_STRINGS - 1)
         report->Add("System/strings.csv", "holds " + std::to_string(id) +
-                                              " strings; the game's IDs need exactly 183 lines of text");
+                                              " strings; the game's IDs need exactly 187 lines of text");
 }
 
 void CheckTwitchPresets(const std::filesystem::path& dataFolder, DataCheckReport* report)

@@ -539,6 +539,11 @@ const std::vector<LocalizedTextRow> kRows = {
     {STR_SPARE_183,
      {"Thanks for playing!", "Merci d’avoir joué\u00a0!", "Danke fürs Spielen!", "¡Gracias por jugar!",
       "Grazie per aver giocato!", "Tack för att du spelade!", "Bedankt voor het spelen!"}},
+    {STR_DETAIL, {"Detail", "Détails", "Details", "Detalle", "Dettaglio", "Detaljnivå", "Detail"}},
+    {STR_DETAIL_FULL, {"Full", "Complets", "Voll", "Completo", "Completo", "Full", "Volledig"}},
+    {STR_DETAIL_REDUCED, {"Reduced", "Réduits", "Reduziert", "Reducido", "Ridotto", "Reducerad", "Beperkt"}},
+    {STR_DETAIL_AUTOMATIC,
+     {"Automatic", "Automatiques", "Automatisch", "Automático", "Automatico", "Automatisk", "Automatisch"}},
 };
 
 } // namespace

@@ -9,7 +9,7 @@
 
 struct LocalizedTextRow
 {
-    int id;                          // StringID; rows are in ID order, one per ID from 1 to 183
+    int id;                          // StringID; rows are in ID order, one per ID from 1 to 187
     const char* text[NUM_LANGUAGES]; // "" falls back to the first non-empty text of the row
 };
 
