@@ -221,8 +221,7 @@ void EnemyHurtsPlayer(ObjNode* enemy, ObjNode* player)
     else if (!IsEasyMode())
         DamagePlayer(who, enemy->Damage, PLAYER_DEATH_FALL, &enemy->Position, true);
     record.invincibleTimer = kTouchInvincibility;
-    if (record.carriedEgg && !IsEasyMode()) // easy mode lets the player keep its egg
-        DropEgg(who);
+    DropEgg(who); // even in easy mode, where the touch does no harm
     PlayBodyHit(who, kBodyHitVolume);
 }
 

@@ -84,7 +84,7 @@ bool DamagePlayer(int player, float amount, int deathKind, const Point3D* where,
     record.jetOn = false;
     if (node)
         StopEffectChannelIfPlaying(&node->LoopChannel, EFFECT_JETPACKHUM);
-    DropCarriedEgg(player);
+    DropEgg(player); // easy mode spares a hurt player its egg, never a dead one
     if (gPlayerDead[player])
         return true;
     gPlayerDead[player] = true;

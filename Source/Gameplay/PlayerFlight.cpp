@@ -62,12 +62,13 @@ static bool RaceCountdownRunning()
 
 // --- Animation choice ---
 
+// The whole list is searched: eggs live above the world nodes' slots, and they are what the
+// player most wants to reach for.
 static ObjNode* FindReachTarget(const ObjNode* node)
 {
     ObjNode* nearest = nullptr;
     float nearestDistance = kReachDistance;
-    for (ObjNode* other = gObjectListHead; other && other->Slot < SLOT_OF_FIRST_NON_WORLD;
-         other = other->NextInList) {
+    for (ObjNode* other = gObjectListHead; other; other = other->NextInList) {
         if (!(other->CType & kReachTargetBits) || other->CType == INVALID_NODE_FLAG)
             continue;
         float distance = Distance3D(&other->Position, &node->Position);
