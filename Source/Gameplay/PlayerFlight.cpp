@@ -270,9 +270,12 @@ static void TouchWater(ObjNode* node, int player)
     float surface;
     if (!IsNodeInWater(node, gWorkPos.x, gWorkPos.z, &surface))
         return;
+    // Over the water but above it is not in it, so that the first touch after a glide down splashes.
     float bottom = BottomOffset(node);
-    if (gWorkPos.y + bottom > surface)
+    if (gWorkPos.y + bottom > surface) {
+        node->StatusFlags &= ~NODEBIT_IN_WATER;
         return;
+    }
 
     gWorkPos.y = surface - bottom;
     if (gWorkVel.y < -400) {

@@ -346,6 +346,25 @@ TEST_F(EnemyTest, EasyModeHasNoRaptorsAndTheirPounceAndTouchDoNoHarm)
     EXPECT_FLOAT_EQ(gPlayers[0].health, 1.0f) << "the touch does no damage";
 }
 
+// Only the player splashes into water: a raptor running into a lake wades in quietly and ripples.
+TEST_F(EnemyTest, ARaptorEnteringWaterRipplesWithoutAPlayersSplash)
+{
+    StartLevelAtOpenGround(kLevelForest);
+    Point3D water;
+    ASSERT_TRUE(FindOpenWater(400, 150, &water)) << "the forest has a lake";
+    HoverPlayerAt(water.x + 1500, water.z, 800);
+    Play(3);
+    ClearWorldNear(water, 3000);
+    int splashes = CountSplashes(), ripples = GetActiveRippleCount();
+
+    ObjNode* raptor = CountedRaptorAt(water.x, water.z);
+    ASSERT_LT(raptor->Position.y + raptor->CollisionOffsets.bottom, water.y) << "it stands in the lake";
+    int mostSplashes = splashes;
+    Play(30, [&] { mostSplashes = std::max(mostSplashes, CountSplashes()); });
+    EXPECT_EQ(mostSplashes, splashes) << "no splash for a raptor";
+    EXPECT_GT(GetActiveRippleCount(), ripples) << "but ripples while it wades";
+}
+
 TEST_F(EnemyTest, ARamphorFollowsItsSplineAtItsHeightAndStrikesAPlayerInItsWay)
 {
     StartLevelAtOpenGround(kLevelSwamp);
