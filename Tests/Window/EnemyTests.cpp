@@ -409,6 +409,18 @@ TEST_F(EnemyTest, ARamphorFollowsItsSplineAtItsHeightAndStrikesAPlayerInItsWay)
     EXPECT_NEAR(ramphor->Health, 0.6f, 1e-5f) << "the strike costs it 0.2";
     EXPECT_EQ(AnimOf(ramphor), RAMPHOR_ANIM_HURT);
 
+    // Hurt, its talons still in the player: the next frame's strike costs it again, and the player,
+    // invincible for a second, nothing.
+    Point3D beak, talons;
+    FindJointPosition(ramphor, 3, &beak);
+    FindJointPosition(ramphor, 31, &talons);
+    gPlayers[0].objNode->Position = {(beak.x + talons.x) / 2, (beak.y + talons.y) / 2,
+                                     (beak.z + talons.z) / 2};
+    RebuildNodeTransform(gPlayers[0].objNode);
+    Play(1);
+    EXPECT_NEAR(ramphor->Health, 0.4f, 1e-5f) << "a hurt ramphor still strikes, and pays for it";
+    EXPECT_NEAR(gPlayers[0].health, 0.6f, 1e-5f);
+
     HitWith(ramphor, 1.0f);
     EXPECT_EQ(AnimOf(ramphor), RAMPHOR_ANIM_FALL);
     EXPECT_EQ(gNumEnemiesOfKind[ENEMY_KIND_RAMPHOR], 1) << "falling, it counts";
