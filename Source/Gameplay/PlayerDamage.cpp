@@ -12,7 +12,6 @@
 #include "Gameplay/Effects.h"
 #include "Gameplay/Eggs.h"
 #include "Gameplay/Weapons.h"
-#include "Input/Input.h"
 #include "Objects/Collision.h"
 #include "Objects/DisplayGroups.h"
 #include "Skeleton/Skeleton.h"
@@ -74,7 +73,7 @@ bool DamagePlayer(int player, float amount, int deathKind, const Point3D* where,
     if (record.health > 0) {
         if (flinch)
             StartPlayerFlinch(player);
-        Rumble(0.6f, 0.6f, 200, player); // the body hit
+        RumbleForEffect(EFFECT_BODYHIT, player);
         return false;
     }
 
@@ -98,7 +97,7 @@ bool DamagePlayer(int player, float amount, int deathKind, const Point3D* where,
         gRespawnTimer[player] = 8;
         gCameraOrbit[player] = true;
         PlayEffectAt(EFFECT_BODYHIT, &node->Position);
-        Rumble(0.6f, 0.6f, 200, player);
+        RumbleForEffect(EFFECT_BODYHIT, player);
     }
 
     CheckBattleDecided(player);
@@ -150,10 +149,9 @@ void ExplodePlayer(int player, const Point3D*)
                      : 6.0f;
     record.invincibleTimer = wait;
     gRespawnTimer[player] = wait;
-    gPlayerDead[player] = true;
-    gCameraOrbit[player] = false;
+    gPlayerDead[player] = true; // a falling death's camera keeps circling the wreck
     PlayEffectAtRate(EFFECT_PLANECRASH, &node->Position, kNormalRate, 0.5f);
-    Rumble(1.0f, 1.0f, 500, player);
+    RumbleForEffect(EFFECT_PLANECRASH, player);
 }
 
 // --- The shield ---
@@ -224,7 +222,7 @@ void ShieldHit(int player, float amount, float flash, bool flinch)
         if (record.shieldObj->Tint.a < 0.2f) {
             if (record.objNode)
                 PlayEffectAtRate(EFFECT_SHIELD, &record.objNode->Position, kNormalRate, 0.3f);
-            Rumble(0.4f, 0.4f, 150, player);
+            RumbleForEffect(EFFECT_SHIELD, player);
         }
         record.shieldObj->Tint.a = flash;
     }

@@ -349,6 +349,16 @@ TEST_F(PlayerFlightTest, AFallingDeathCirclesTheCameraAroundThePlayerAndLiftsIt)
     const Point3D after = gPlayers[0].cameraFrom;
     EXPECT_NEAR(after.y - before.y, 100 * 30 * kStep, 1.0f) << "the orbit climbs at 100 units/s";
     EXPECT_NEAR(gRespawnTimer[0], 8 - 30 * kStep, 1e-4f) << "a fall waits 8 s unless the ground comes first";
+
+    // The fall ends in the ground: the wreck explodes, and the camera goes on circling it.
+    ObjNode* node = gPlayers[0].objNode;
+    for (int frame = 0; frame < 400 && !(node->StatusFlags & NODEBIT_INVISIBLE); frame++)
+        Play(1);
+    ASSERT_TRUE(node->StatusFlags & NODEBIT_INVISIBLE) << "the fall never reached the ground";
+    EXPECT_TRUE(gCameraOrbit[0]) << "the crash stopped the orbit";
+    const Point3D crashed = gPlayers[0].cameraFrom;
+    Play(30);
+    EXPECT_GT(gPlayers[0].cameraFrom.y, crashed.y + 40) << "the camera still climbs round the wreck";
 }
 
 } // namespace
