@@ -39,7 +39,7 @@ static bool ShatterCrystal(ObjNode*, ObjNode* crystal, const Point3D*, const Vec
     uint32_t rate = uint32_t(float(kNormalRate) * (1 + RandomUnit() * 0.25f));
     PlayEffectAtRate(EFFECT_CRYSTALSHATTER, &where, rate, 2);
     Point3D middle = {where.x, where.y + 100, where.z};
-    BurstSparks(&middle, 733, 1.5f, PARTICLE_SObjType_StarSparkle, 220, 0.8f);
+    ScatterSparks(&middle, 220, 800, 500, 1.5f, PARTICLE_SObjType_StarSparkle, 0.8f);
     ShatterObject(crystal, 600, SHATTER_RADIAL, 1, 1);
 
     Point3D ringAt = base ? base->Position : where;

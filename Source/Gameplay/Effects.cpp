@@ -32,6 +32,20 @@ static ParticleSpec Particle(const Point3D* position, const Vector3D* velocity, 
     return ParticleSpec{-1, position, velocity, scale, spin, spinRate, alpha};
 }
 
+// One-off effects that ask for more than a group holds go on in a fresh group like the full one, so a
+// ring stays whole and a burst keeps its count. False when no group can be had.
+static bool AddSpreading(const ParticleGroupSpec& def, int16_t* group, ParticleSpec* particle)
+{
+    particle->group = *group;
+    if (!AddParticleToGroup(particle))
+        return true;
+    *group = CreateParticleGroup(&def);
+    if (*group == -1)
+        return false;
+    particle->group = *group;
+    return !AddParticleToGroup(particle);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // The player's effects
 // ---------------------------------------------------------------------------------------------------------
@@ -120,8 +134,46 @@ void BurstSparks(const Point3D* position, float force, float size, int texture, 
         Vector3D v = {out.x * size * force, out.y * size * force, out.z * size * force};
         float scale = RandomUnit() * 0.5f + 1;
         ParticleSpec particle = Particle(&p, &v, scale, 0, 0, 1);
-        particle.group = group;
-        if (AddParticleToGroup(&particle))
+        if (!AddSpreading(def, &group, &particle))
+            break;
+    }
+}
+
+void ThrowSparks(const Point3D* position, int count, float minSpeed, float maxSpeed, int texture,
+                 float fadeSpeed)
+{
+    ParticleGroupSpec def = GroupSpec(PGROUP_BOUNCE, 200, 15, 0, fadeSpeed, texture, true);
+    int16_t group = CreateParticleGroup(&def);
+    if (group == -1)
+        return;
+    for (int i = 0; i < count; i++) {
+        Point3D p = {position->x + RandomSigned() * 30, position->y + RandomSigned() * 30,
+                     position->z + RandomSigned() * 30};
+        Vector3D out;
+        Normalize3XYZ(p.x - position->x, p.y - position->y, p.z - position->z, &out);
+        float speed = minSpeed + RandomUnit() * (maxSpeed - minSpeed);
+        Vector3D v = {out.x * speed, out.y * speed, out.z * speed};
+        float scale = RandomUnit() * 0.5f + 1;
+        ParticleSpec particle = Particle(&p, &v, scale, 0, 0, 1);
+        if (!AddSpreading(def, &group, &particle))
+            break;
+    }
+}
+
+void ScatterSparks(const Point3D* position, int count, float across, float up, float size, int texture,
+                   float fadeSpeed)
+{
+    ParticleGroupSpec def = GroupSpec(PGROUP_BOUNCE, 200, 15 * size, 0, fadeSpeed, texture, true);
+    int16_t group = CreateParticleGroup(&def);
+    if (group == -1)
+        return;
+    for (int i = 0; i < count; i++) {
+        Point3D p = {position->x + RandomSigned() * 30 * size, position->y + RandomSigned() * 30 * size,
+                     position->z + RandomSigned() * 30 * size};
+        Vector3D v = {RandomSigned() * across, RandomSigned() * up, RandomSigned() * across};
+        float scale = RandomUnit() * 0.5f + 1;
+        ParticleSpec particle = Particle(&p, &v, scale, 0, 0, 1);
+        if (!AddSpreading(def, &group, &particle))
             break;
     }
 }
@@ -300,8 +352,7 @@ template <typename VelocityOf>
 static void Burst(const ParticleGroupSpec& def, const Point3D* where, int count, float scatter,
                   float spinRate, float alpha, VelocityOf velocityOf)
 {
-    ParticleGroupSpec spec = def;
-    int16_t group = CreateParticleGroup(&spec);
+    int16_t group = CreateParticleGroup(&def);
     if (group == -1)
         return;
     for (int i = 0; i < count; i++) {
@@ -312,8 +363,7 @@ static void Burst(const ParticleGroupSpec& def, const Point3D* where, int count,
         float spin = RandomUnit() * PI2;
         float rate = RandomSigned() * spinRate;
         ParticleSpec particle = Particle(&p, &v, scale, spin, rate, alpha);
-        particle.group = group;
-        if (AddParticleToGroup(&particle))
+        if (!AddSpreading(def, &group, &particle))
             break;
     }
 }
@@ -336,10 +386,9 @@ void MakeSmokeBurst(const Point3D* where, int count, float spread)
     });
 }
 
-void MakeRisingFire(const Point3D* where, int count, float riseSpeed)
+void MakeRisingFire(const Point3D* where, int count, float riseSpeed, float side)
 {
     ParticleGroupSpec def = GroupSpec(PGROUP_IGNORE_GROUND, 0, 40, -0.4f, 1.0f, PARTICLE_SObjType_Fire, true);
-    float side = riseSpeed / 3;
     Burst(def, where, count, 30, 1, 1, [side, riseSpeed] {
         float x = RandomSigned() * side, y = RandomUnit() * riseSpeed, z = RandomSigned() * side;
         return Vector3D{x, y, z};
@@ -359,8 +408,7 @@ void MakeParticleRing(const Point3D* centre, int count, float radius, int textur
         float angle = PI2 * float(i) / float(count);
         Vector3D v = {std::sin(angle) * speed, 0, std::cos(angle) * speed};
         ParticleSpec particle = Particle(centre, &v, 1, 0, 0, 1);
-        particle.group = group;
-        if (AddParticleToGroup(&particle))
+        if (!AddSpreading(def, &group, &particle))
             break;
     }
 }
@@ -390,6 +438,12 @@ void ThrowConfetti(const Point3D* where, int count, int texture)
         flake.rotationRate = {RandomSigned() * 8, RandomSigned() * 8, RandomSigned() * 8};
         flake.holdTime = 1 + RandomUnit();
         flake.alpha = 1;
+        if (!AddConfettiToGroup(&flake))
+            continue;
+        group = CreateConfettiGroup(&def); // full: the rest go into a fresh group like it
+        if (group == -1)
+            break;
+        flake.group = group;
         if (AddConfettiToGroup(&flake))
             break;
     }

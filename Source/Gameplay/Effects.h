@@ -325,7 +325,7 @@ void ResetEffectSystems();
 void DrawWithScrolledSecondLayer(ObjNode* node);
 
 // ---------------------------------------------------------------------------------------------------------
-// Named effects (Effects.cpp, EffectsEmitters.cpp)
+// Named effects (Effects.cpp, EffectsItems.cpp)
 // ---------------------------------------------------------------------------------------------------------
 
 // What a continuous emitter keeps in its owner's record: its group, that group's stamp and a timer.
@@ -343,9 +343,15 @@ void KickUpGroundDust(ObjNode* player, EffectEmitter* emitter);
 void SplashIntoWater(const Point3D* point, float size);
 // The player skimming water at surface height y: six spray drops every 0.05 s along its motion.
 void SkimWaterSpray(ObjNode* node, EffectEmitter* emitter, float x, float y, float z);
-// force x 0.3 sparks (at most maxCount unless it is 0) flying out from position.
+// force x 0.3 sparks (at most maxCount unless it is 0) flying out from position at size x force.
 void BurstSparks(const Point3D* position, float force, float size, int texture, int maxCount,
                  float fadeSpeed);
+// count sparks flying out from around position, each at its own speed in [minSpeed, maxSpeed].
+void ThrowSparks(const Point3D* position, int count, float minSpeed, float maxSpeed, int texture,
+                 float fadeSpeed);
+// count sparks of size from around position, velocities up to +-across sideways and +-up vertically.
+void ScatterSparks(const Point3D* position, int count, float across, float up, float size, int texture,
+                   float fadeSpeed);
 // A disabled electrode: two smoke puffs every 0.05 s.
 void PuffSmoke(ObjNode* node, EffectEmitter* emitter, float x, float y, float z);
 // The damaged player: two smoke puffs every 0.02 s trailing from point.
@@ -363,12 +369,14 @@ void EmitSmokeTrail(const Point3D* point, EffectEmitter* emitter);
 // A missile's exhaust: two glows every 0.015 s.
 void EmitExhaust(const Point3D* point, EffectEmitter* emitter);
 
+// One-off effects take as many groups as their count needs (while groups last).
 // One-off bursts: count particles with velocities up to +-spread on every axis.
 void MakeFireExplosion(const Point3D* where, int count, float spread);
 void MakeSmokeBurst(const Point3D* where, int count, float spread);
-// count flames rising at up to riseSpeed, spreading a third of that sideways.
-void MakeRisingFire(const Point3D* where, int count, float riseSpeed);
-// count particles flying outward in the horizontal plane, reaching about radius before they fade.
+// count flames rising at up to riseSpeed, spreading up to +-side sideways.
+void MakeRisingFire(const Point3D* where, int count, float riseSpeed, float side);
+// count particles flying outward in the horizontal plane, evenly round, reaching about radius before
+// they fade.
 void MakeParticleRing(const Point3D* centre, int count, float radius, int texture);
 // count tumbling leaves (or other flakes of texture) thrown up and out from where.
 void ThrowConfetti(const Point3D* where, int count, int texture);

@@ -122,7 +122,8 @@ void DetachEnemyFromSpline(ObjNode* enemy, ObjNodeProc moveProc)
     CountEnemy(int(enemy->Variant));
 }
 
-// The enemy wades: it stands on the lake bed, and ripples ring it while it stays in the water.
+// The enemy wades: it stands on the lake bed, and ripples ring it while it stays in the water. Only
+// the player splashes; a creature walks in quietly.
 static void WadeInWater(ObjNode* enemy)
 {
     if (gWorkVel.y > 0)
@@ -143,8 +144,6 @@ static void WadeInWater(ObjNode* enemy)
             SpawnWaterRipples(gWorkPos.x, gWorkPos.z, 30, 50, 0.7f, 1);
         }
     } else {
-        Point3D splash = {gWorkPos.x, surface, gWorkPos.z};
-        SplashIntoWater(&splash, 1.0f);
         timer = kRippleInterval;
     }
     gWorkVel.y = 0;
@@ -221,8 +220,7 @@ void EnemyHurtsPlayer(ObjNode* enemy, ObjNode* player)
     else if (!IsEasyMode())
         DamagePlayer(who, enemy->Damage, PLAYER_DEATH_FALL, &enemy->Position, true);
     record.invincibleTimer = kTouchInvincibility;
-    if (record.carriedEgg && !IsEasyMode()) // easy mode lets the player keep its egg
-        DropEgg(who);
+    DropEgg(who); // even in easy mode, where the touch does no harm
     PlayBodyHit(who, kBodyHitVolume);
 }
 

@@ -106,26 +106,30 @@ void MakeItemSolid(ObjNode* obj, uint32_t ctype, float tweakXZ, float tweakY, Tr
     BoxFromModelBounds(obj, tweakXZ, tweakY);
 }
 
+// The crash is the whole of the touch: an invincible player (just respawned) flies on through.
 bool CrashIntoItem(ObjNode* item, ObjNode* player)
 {
-    CrashPlayer(player, item, PLAYER_DEATH_EXPLODE);
-    return true;
+    return !CrashPlayer(player, item, PLAYER_DEATH_EXPLODE);
 }
 
-// The scratch of a plant or crown: the damage, a moment of invincibility, the body hit and its rumble.
+// The scratch of a plant or crown: the damage (none in easy mode), a moment of invincibility, the body
+// hit and its rumble.
 static void ScratchPlayer(ObjNode* player, float damage, int deathKind, const Point3D* where,
                           float invincible)
 {
     int who = PlayerIndexOf(player);
-    DamagePlayer(who, damage, deathKind, where, true);
+    if (!gPrefs.easyMode)
+        DamagePlayer(who, damage, deathKind, where, true);
     gPlayers[who].invincibleTimer = invincible;
     PlayBodyHit(who);
 }
 
+// Easy mode spares the player the thorns' damage, not their sting: the sound, the rumble and the
+// half second of invincibility still come.
 bool HurtByThorns(ObjNode* plant, ObjNode* player)
 {
-    if (gPlayers[PlayerIndexOf(player)].invincibleTimer <= 0 && !gPrefs.easyMode)
-        ScratchPlayer(player, plant->Damage, RandomInt(0, 1), nullptr, 0.5f);
+    if (gPlayers[PlayerIndexOf(player)].invincibleTimer <= 0)
+        ScratchPlayer(player, plant->Damage, gPrefs.easyMode ? 0 : RandomInt(0, 1), nullptr, 0.5f);
     return false; // thorns scratch; they never block
 }
 

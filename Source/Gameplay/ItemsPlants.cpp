@@ -14,7 +14,7 @@
 
 static constexpr float kTrunkWidth = 0.25f;
 static constexpr float kPlantWidth = 0.7f;    // a bush's box is its dense middle
-static constexpr float kAlignedDepth = -2.0f; // cacti and gecko plants stand a little in the ground
+static constexpr float kAlignedDepth = -2.0f; // cacti, gecko plants and crystals stand a little in the ground
 
 // Touching it makes the player flinch, and the plant breaks; its item stays, so it grows back.
 static bool BreakPlant(ObjNode* plant, ObjNode* player)
@@ -152,15 +152,24 @@ bool AddSwampTree(MapItemType* item, float x, float z)
     return true;
 }
 
-// A crystal base with its shatterable top; a spent crystal (item flags bit 1) is the base alone.
+// A crystal base with its shatterable top, leaning with the slope it stands on; a spent crystal (item
+// flags bit 1) is the base alone.
 bool AddCrystal(MapItemType* item, float x, float z)
 {
     int base = ItemModel("AddCrystal", item, 36, 2);
     int top = ItemModel("AddCrystal", item, 33, 2);
-    ObjNode* obj = MakeItemObject(item, base, x, item->terrainY, z, 2950, 1.0f, RandomItemHeading(), 0);
+    float scale = ItemScaleBetween(1.0f, 2.0f);
+    float heading = RandomItemHeading();
+    ObjNode* obj = MakeItemObject(item, base, x, item->terrainY, z, 2950, scale, heading, 0);
+    AlignToTerrain(obj, kAlignedDepth, nullptr);
     MakeItemSolid(obj, CTYPE_ITEM_SOLID, 1.0f, 1.0f, CrashIntoItem);
     obj->HomingOffset = {0, 50, 0};
-    if (!(item->flags & ITEM_FLAG_SPENT))
-        MakeCrystalShatterable(AddItemPart(obj, top, 2951, 0));
+    if (item->flags & ITEM_FLAG_SPENT)
+        return true;
+    ObjNode* crystal = AddItemPart(obj, top, 2997, 0);
+    crystal->RotMatrix = obj->RotMatrix;
+    crystal->StatusFlags |= NODEBIT_USE_ROT_MATRIX;
+    RebuildNodeTransform(crystal);
+    MakeCrystalShatterable(crystal);
     return true;
 }

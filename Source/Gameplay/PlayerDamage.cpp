@@ -74,7 +74,7 @@ bool DamagePlayer(int player, float amount, int deathKind, const Point3D* where,
     if (record.health > 0) {
         if (flinch)
             StartPlayerFlinch(player);
-        Rumble(0.6f, 0.6f, 200, player); // the body hit
+        RumbleForEffect(EFFECT_BODYHIT, player);
         return false;
     }
 
@@ -84,7 +84,7 @@ bool DamagePlayer(int player, float amount, int deathKind, const Point3D* where,
     record.jetOn = false;
     if (node)
         StopEffectChannelIfPlaying(&node->LoopChannel, EFFECT_JETPACKHUM);
-    DropCarriedEgg(player);
+    DropEgg(player); // easy mode spares a hurt player its egg, never a dead one
     if (gPlayerDead[player])
         return true;
     gPlayerDead[player] = true;
@@ -98,7 +98,7 @@ bool DamagePlayer(int player, float amount, int deathKind, const Point3D* where,
         gRespawnTimer[player] = 8;
         gCameraOrbit[player] = true;
         PlayEffectAt(EFFECT_BODYHIT, &node->Position);
-        Rumble(0.6f, 0.6f, 200, player);
+        RumbleForEffect(EFFECT_BODYHIT, player);
     }
 
     CheckBattleDecided(player);
@@ -150,10 +150,9 @@ void ExplodePlayer(int player, const Point3D*)
                      : 6.0f;
     record.invincibleTimer = wait;
     gRespawnTimer[player] = wait;
-    gPlayerDead[player] = true;
-    gCameraOrbit[player] = false;
+    gPlayerDead[player] = true; // a falling death's camera keeps circling the wreck
     PlayEffectAtRate(EFFECT_PLANECRASH, &node->Position, kNormalRate, 0.5f);
-    Rumble(1.0f, 1.0f, 500, player);
+    RumbleForEffect(EFFECT_PLANECRASH, player);
 }
 
 // --- The shield ---
@@ -224,7 +223,7 @@ void ShieldHit(int player, float amount, float flash, bool flinch)
         if (record.shieldObj->Tint.a < 0.2f) {
             if (record.objNode)
                 PlayEffectAtRate(EFFECT_SHIELD, &record.objNode->Position, kNormalRate, 0.3f);
-            Rumble(0.4f, 0.4f, 150, player);
+            RumbleForEffect(EFFECT_SHIELD, player);
         }
         record.shieldObj->Tint.a = flash;
     }

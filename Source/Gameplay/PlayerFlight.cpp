@@ -63,12 +63,13 @@ static bool RaceCountdownRunning()
 
 // --- Animation choice ---
 
+// The whole list is searched: eggs live above the world nodes' slots, and they are what the
+// player most wants to reach for.
 static ObjNode* FindReachTarget(const ObjNode* node)
 {
     ObjNode* nearest = nullptr;
     float nearestDistance = kReachDistance;
-    for (ObjNode* other = gObjectListHead; other && other->Slot < SLOT_OF_FIRST_NON_WORLD;
-         other = other->NextInList) {
+    for (ObjNode* other = gObjectListHead; other; other = other->NextInList) {
         if (!(other->CType & kReachTargetBits) || other->CType == INVALID_NODE_FLAG)
             continue;
         float distance = Distance3D(&other->Position, &node->Position);
@@ -270,9 +271,12 @@ static void TouchWater(ObjNode* node, int player)
     float surface;
     if (!IsNodeInWater(node, gWorkPos.x, gWorkPos.z, &surface))
         return;
+    // Over the water but above it is not in it, so that the first touch after a glide down splashes.
     float bottom = BottomOffset(node);
-    if (gWorkPos.y + bottom > surface)
+    if (gWorkPos.y + bottom > surface) {
+        node->StatusFlags &= ~NODEBIT_IN_WATER;
         return;
+    }
 
     gWorkPos.y = surface - bottom;
     if (gWorkVel.y < -400) {

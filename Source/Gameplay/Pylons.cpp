@@ -68,7 +68,7 @@ static void DestroyPylon(ObjNode* base)
     MarkMapItemSpent(base);
     base->CType &= ~CTYPE_AIMABLE;
     Point3D sparks = {top->Position.x, top->Position.y + 462.5f, top->Position.z};
-    BurstSparks(&sparks, 667, 1, PARTICLE_SObjType_Sparks, 200, 1.0f);
+    ThrowSparks(&sparks, 200, 200, 500, PARTICLE_SObjType_Sparks, 1.0f);
     DetachFromChain(top);
     DisposeObject(top);
 }

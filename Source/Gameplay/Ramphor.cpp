@@ -125,20 +125,20 @@ static void ChooseFlightAnim(ObjNode* ramphor)
     MorphEnemyTo(ramphor, BobPhase(ramphor) < PI ? RAMPHOR_ANIM_FLY : RAMPHOR_ANIM_GLIDE, 4);
 }
 
-// The segment from beak to talons strikes the first unshielded player it meets; a hurt ramphor has
-// broken off its attack.
+// The segment from beak to talons strikes every unshielded player it crosses, in every frame it
+// crosses one, hurt or not: each strike costs the ramphor as well, so one that keeps its talons in a
+// player soon falls. Once it is falling it strikes no more.
 static void Strike(ObjNode* ramphor)
 {
-    if (IsEasyMode() || CurrentEnemyAnim(ramphor) == RAMPHOR_ANIM_HURT)
+    if (IsEasyMode())
         return;
-    for (int who = 0; who < MAX_PLAYERS; who++) {
+    for (int who = 0; who < MAX_PLAYERS && !IsDying(ramphor); who++) {
         ObjNode* player = gPlayers[who].objNode;
         if (!player || gPlayerDead[who] || gPlayers[who].shieldTimer != 0 ||
             !EnemyJointsStrikePlayer(ramphor, kAttackJointA, kAttackJointB, player))
             continue;
         EnemyHurtsPlayer(ramphor, player);
         HurtRamphor(ramphor, kAttackHealthCost);
-        return;
     }
 }
 

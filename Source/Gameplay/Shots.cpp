@@ -130,9 +130,9 @@ bool ShotSegmentHits(ObjNode* shot, const Vector3D* direction, float reach, Poin
 void MakeShotImpact(const Point3D* where, bool hitTerrain)
 {
     if (hitTerrain)
-        BurstSparks(where, 433, 1.0f, PARTICLE_SObjType_Dirt, 130, 1.2f); // about 130 clods at 70..970
+        ThrowSparks(where, 130, 70, 970, PARTICLE_SObjType_Dirt, 1.2f);
     else
-        BurstSparks(where, 167, 1.0f, PARTICLE_SObjType_Sparks, 50, 1.5f); // about 50 sparks at 30..330
+        ThrowSparks(where, 50, 30, 330, PARTICLE_SObjType_Sparks, 1.5f);
     PlayEffectAtRate(EFFECT_IMPACTSIZZLE, where, kNormalRate, 0.8f);
 }
 
@@ -394,7 +394,7 @@ ObjNode* FireMissile(int player, const Point3D* muzzle, const Vector3D* aim)
 
 static void ExplodeBomb(const Point3D* where)
 {
-    MakeRisingFire(where, 30, 900);
+    MakeRisingFire(where, 30, 900, 700);
     MakeSmokeBurst(where, 70, 270);
     MakeBlastRing(where);
     PlayEffectAtRate(EFFECT_TURRETEXPLOSION, where, kNormalRate * 3 / 2, 0.7f);

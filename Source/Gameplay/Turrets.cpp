@@ -127,9 +127,9 @@ static void MoveTurretShot(ObjNode* shot)
     if (kind == 0 && hitNode)
         HitWithWeapon(shot, hitNode, &hitPoint, &hitNormal);
     if (kind == CT_TERRAIN)
-        ThrowConfetti(&hitPoint, 130, PARTICLE_SObjType_Dirt);
+        ThrowSparks(&hitPoint, 130, 900, 900, PARTICLE_SObjType_Dirt, 1.2f);
     else
-        BurstSparks(&hitPoint, 167, 1, PARTICLE_SObjType_Sparks, 50, 1.0f);
+        ThrowSparks(&hitPoint, 50, 300, 300, PARTICLE_SObjType_Sparks, 1.0f);
     PlayEffectAt(EFFECT_IMPACTSIZZLE, &hitPoint);
     DisposeObject(shot);
 }
@@ -235,7 +235,7 @@ static bool TurretHitByWeapon(ObjNode* weapon, ObjNode* self, const Point3D*, co
     Point3D where = base->Position;
     PlayEffectAtRate(EFFECT_TURRETEXPLOSION, &where, kNormalRate, 2);
     ShatterObject(base, 240 + RandomUnit() * 50, SHATTER_RADIAL, 1, 0.6f);
-    MakeRisingFire(&where, 150, 1000);
+    MakeRisingFire(&where, 150, 1000, 1000.0f / 3);
     Point3D ring = {where.x, where.y + 550, where.z};
     MakeParticleRing(&ring, 200, 600, PARTICLE_SObjType_Fire);
     ForgetMapItem(base);

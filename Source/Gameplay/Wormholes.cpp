@@ -8,7 +8,6 @@
 
 #include "Gameplay/Eggs.h"
 
-#include "3D/Sprites.h"
 #include "3D/TQ3D.h"
 #include "Core/Alerts.h"
 #include "Core/FrameRate.h"
@@ -17,6 +16,7 @@
 #include "Gameplay/Effects.h"
 #include "Gameplay/Player.h"
 #include "Input/Input.h"
+#include "Interface/Infobar.h"
 #include "Objects/DisplayGroups.h"
 #include "Skeleton/Skeleton.h"
 #include "Sound/GameSound.h"
@@ -41,8 +41,6 @@ static constexpr float kStartPitch = 0.62831855f;
 static constexpr float kExitPitch = 0.3926991f;
 static constexpr float kExitCaptureReach = 1000;
 static constexpr int kVanishAnim = 1;
-static constexpr uint16_t kWinLoseSlot = 3100;
-static constexpr int kFirstWinLoseSprite = 32;
 
 // ---------------------------------------------------------------------------------------------------------
 // Textures
@@ -280,20 +278,9 @@ ObjNode* MakeExitWormhole(float x, float z)
 // Two-player result pictures
 // ---------------------------------------------------------------------------------------------------------
 
+// The pop-up keeps the picture 80 above its pane's bottom, wherever the pane's split and the window
+// put that.
 void ShowWinLoseSprite(int player, int result)
 {
-    int sprite = kFirstWinLoseSprite + result;
-    if (sprite >= gNumSpritesInGroupList[SPRITE_GROUP_INFOBAR])
-        return; // the infobar art is not loaded (tools and tests without the infobar)
-    ObjectDefinition def = {};
-    def.artGroup = SPRITE_GROUP_INFOBAR;
-    def.artIndex = uint8_t(sprite);
-    def.position = {320, 480 - 80, 0};
-    def.slot = int16_t(kWinLoseSlot);
-    def.scale = 230;
-    ObjNode* picture = MakeSpriteObject(&def, true);
-    if (!picture)
-        return;
-    picture->StatusFlags |= NODEBIT_PANE_ONLY;
-    picture->PaneIndex = uint8_t(player);
+    ShowHudMessage(player, result);
 }

@@ -304,7 +304,7 @@ static ObjNode* MakePopUp(int pane, int sprite, float scale, int phase, float yO
 {
     if (pane < 0 || pane >= gNumPanes)
         return nullptr;
-    if (gNumSpritesInGroupList[SPRITE_GROUP_INFOBAR] == 0)
+    if (gNumSpritesInGroupList[SPRITE_GROUP_INFOBAR] <= sprite)
         return nullptr; // no HUD art loaded (tools and tests that run the rules without a level)
     InfobarSpriteEntry(sprite);
     ObjectDefinition def = {};

@@ -5,7 +5,7 @@
 
 inline constexpr const char* kLevelOneScript = QUORVEL_SOURCE_DIR "/Tests/Scripts/level1-complete.txt";
 // The last frame the level plays: the player is drawn into the exit wormhole and the level ends.
-inline constexpr int kLevelOneLastFrame = 6056;
+inline constexpr int kLevelOneLastFrame = 5850;
 // The release build's trace of the script's flight to the first egg delivered (one row a frame),
 // which the sanitizer build's shorter flight must keep to; write it again with the script.
 inline constexpr const char* kLevelOneFirstDeliveryTrace =

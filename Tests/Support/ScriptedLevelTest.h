@@ -5,6 +5,7 @@
 
 #include "Core/FrameRate.h"
 #include "Core/LevelGlobals.h"
+#include "Gameplay/Effects.h"
 #include "Gameplay/Player.h"
 #include "Input/Input.h"
 #include "Shell/Level.h"
@@ -87,6 +88,40 @@ public:
             }
         }
         return false;
+    }
+
+    // A point of open water (not ooze) of the level, well inside its patch: the water reaches `reach`
+    // further along -z, and the lake bed lies `depth` below the surface.
+    static bool FindOpenWater(float reach, float depth, Point3D* out)
+    {
+        for (int patch = 0; patch < GetWaterPatchCount(); patch++) {
+            BoundingBox bounds;
+            GetWaterPatchGeometry(patch, &bounds);
+            for (float x = bounds.minX; x <= bounds.maxX; x += 100) {
+                for (float z = bounds.minZ; z <= bounds.maxZ; z += 100) {
+                    int type = WaterTypeAt(x, z);
+                    float surface;
+                    if (!WaterHeightAt(x, z, &surface) ||
+                        (type >= FIRST_OOZE_WATER_TYPE && type <= LAST_OOZE_WATER_TYPE) ||
+                        WaterTypeAt(x, z - reach) != type || TerrainHeightAt(x, z) > surface - depth)
+                        continue;
+                    *out = {x, surface, z};
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // Splashes alive now: the groups a splash into water makes (spray from skimming looks alike but
+    // does not turn each drop to the camera).
+    static int CountSplashes()
+    {
+        int count = 0;
+        for (const ParticleGroupRecord* group : gParticleGroupTable)
+            count += group && !group->pendingFree && group->spriteIndex == PARTICLE_SObjType_Splash &&
+                     (group->flags & PGROUP_FACE_EACH);
+        return count;
     }
 
 protected:

@@ -2,6 +2,7 @@
 // wormhole's open side, the exit wormhole ending an adventure level, and the two-player results.
 
 #include "Gameplay/Eggs.h"
+#include "Gameplay/Enemies.h"
 #include "Skeleton/Skeleton.h"
 #include "Support/AlertCapture.h"
 #include "Support/FullNodePool.h"
@@ -170,7 +171,31 @@ TEST_F(EggTest, AnEggWhoseWormholeIsDeletedOnTheWayDownIsDeliveredWithoutReading
     EXPECT_TRUE(alerts.Alerts().empty());
 }
 
-TEST_F(EggTest, AHurtPlayerDropsItsEggExceptInEasyMode)
+// Eggs wait in their nests above the world's slots, where the player's search for something to
+// reach for must look too.
+TEST_F(EggTest, ThePlayerReachesForAnEggAheadButNotForOneBehind)
+{
+    StartAdventure();
+    ObjNode* egg = MakeEgg(1, AheadOfPlayer(600).x, AheadOfPlayer(600).z);
+    ASSERT_NE(egg, nullptr);
+    ObjNode* node = gPlayers[0].objNode;
+    float height = std::max(egg->Position.y, TerrainHeightAt(node->Position.x, node->Position.z)) + 300;
+    PlaceHigh(0, node->Position.x, node->Position.z, node->Rotation.y, 700, 0);
+    node->Position.y = height;
+    RebuildNodeTransform(node);
+    HoldStill(0);
+    ASSERT_LT(Distance3D(&node->Position, &egg->Position), 900.0f);
+    Play(2);
+    EXPECT_EQ(node->Skeleton->animNum, PLAYER_ANIM_REACH) << "an egg 600 ahead is reached for";
+
+    node->Rotation.y += PI; // the egg now lies behind
+    HoldStill(0);
+    Play(2);
+    EXPECT_NE(node->Skeleton->animNum, PLAYER_ANIM_REACH) << "nothing is reached for behind";
+}
+
+// Easy mode spares a hurt player its egg; death, and an enemy's touch, take it whatever the mode.
+TEST_F(EggTest, AHurtPlayerDropsItsEggExceptInEasyModeButDeathAndEnemiesTakeItAlways)
 {
     StartAdventure();
     ObjNode* egg = MakeEgg(1, AheadOfPlayer(300).x, AheadOfPlayer(300).z);
@@ -189,6 +214,18 @@ TEST_F(EggTest, AHurtPlayerDropsItsEggExceptInEasyMode)
     ASSERT_EQ(gPlayers[0].carriedEgg, egg);
     DamagePlayer(0, 0.1f, PLAYER_DEATH_FALL, nullptr, true);
     EXPECT_EQ(gPlayers[0].carriedEgg, egg) << "easy mode keeps the egg";
+
+    ObjNode raptor = {}; // an enemy's touch, harmless in easy mode
+    EnemyHurtsPlayer(&raptor, gPlayers[0].objNode);
+    EXPECT_EQ(gPlayers[0].carriedEgg, nullptr) << "an enemy knocks the egg loose even in easy mode";
+    EXPECT_FLOAT_EQ(gPlayers[0].health, 0.9f);
+
+    Play(70); // the pickup delay and the touch's second of invincibility
+    GiveEgg(0, egg);
+    ASSERT_EQ(gPlayers[0].carriedEgg, egg);
+    DamagePlayer(0, 2.0f, PLAYER_DEATH_FALL, nullptr, false);
+    ASSERT_TRUE(gPlayerDead[0]);
+    EXPECT_EQ(gPlayers[0].carriedEgg, nullptr) << "a dead player lets go of its egg in easy mode too";
 }
 
 TEST_F(EggTest, TheLastDeliveryOpensTheExitAndFlyingInWinsTheLevel)

@@ -346,6 +346,25 @@ TEST_F(EnemyTest, EasyModeHasNoRaptorsAndTheirPounceAndTouchDoNoHarm)
     EXPECT_FLOAT_EQ(gPlayers[0].health, 1.0f) << "the touch does no damage";
 }
 
+// Only the player splashes into water: a raptor running into a lake wades in quietly and ripples.
+TEST_F(EnemyTest, ARaptorEnteringWaterRipplesWithoutAPlayersSplash)
+{
+    StartLevelAtOpenGround(kLevelForest);
+    Point3D water;
+    ASSERT_TRUE(FindOpenWater(400, 150, &water)) << "the forest has a lake";
+    HoverPlayerAt(water.x + 1500, water.z, 800);
+    Play(3);
+    ClearWorldNear(water, 3000);
+    int splashes = CountSplashes(), ripples = GetActiveRippleCount();
+
+    ObjNode* raptor = CountedRaptorAt(water.x, water.z);
+    ASSERT_LT(raptor->Position.y + raptor->CollisionOffsets.bottom, water.y) << "it stands in the lake";
+    int mostSplashes = splashes;
+    Play(30, [&] { mostSplashes = std::max(mostSplashes, CountSplashes()); });
+    EXPECT_EQ(mostSplashes, splashes) << "no splash for a raptor";
+    EXPECT_GT(GetActiveRippleCount(), ripples) << "but ripples while it wades";
+}
+
 TEST_F(EnemyTest, ARamphorFollowsItsSplineAtItsHeightAndStrikesAPlayerInItsWay)
 {
     StartLevelAtOpenGround(kLevelSwamp);
@@ -389,6 +408,18 @@ TEST_F(EnemyTest, ARamphorFollowsItsSplineAtItsHeightAndStrikesAPlayerInItsWay)
     EXPECT_NEAR(gPlayers[0].health, 0.6f, 1e-5f) << "struck: the ramphor's damage";
     EXPECT_NEAR(ramphor->Health, 0.6f, 1e-5f) << "the strike costs it 0.2";
     EXPECT_EQ(AnimOf(ramphor), RAMPHOR_ANIM_HURT);
+
+    // Hurt, its talons still in the player: the next frame's strike costs it again, and the player,
+    // invincible for a second, nothing.
+    Point3D beak, talons;
+    FindJointPosition(ramphor, 3, &beak);
+    FindJointPosition(ramphor, 31, &talons);
+    gPlayers[0].objNode->Position = {(beak.x + talons.x) / 2, (beak.y + talons.y) / 2,
+                                     (beak.z + talons.z) / 2};
+    RebuildNodeTransform(gPlayers[0].objNode);
+    Play(1);
+    EXPECT_NEAR(ramphor->Health, 0.4f, 1e-5f) << "a hurt ramphor still strikes, and pays for it";
+    EXPECT_NEAR(gPlayers[0].health, 0.6f, 1e-5f);
 
     HitWith(ramphor, 1.0f);
     EXPECT_EQ(AnimOf(ramphor), RAMPHOR_ANIM_FALL);

@@ -19,6 +19,7 @@ namespace {
 
 constexpr uint16_t kTurret = 5, kAirMine = 17, kDoor = 18, kPylon = 19, kElectrode = 20;
 constexpr uint16_t kTreeA = 1, kDesertTree = 27, kGasPlant = 24, kCrystal = 30, kLaserOrb = 32, kBurrow = 46;
+constexpr uint16_t kThornBush = 28;
 
 class HazardTest : public HazardPlayTest
 {
@@ -433,6 +434,86 @@ TEST_F(HazardTest, AShotCrystalShattersItsShockRingBreaksItsNeighbourAndItComesB
     item->flags &= ~ITEM_FLAG_ADDED;
     ASSERT_TRUE(AddThroughTable(item));
     EXPECT_EQ(ObjectOf(item)->ChainNext, nullptr) << "only the base comes back";
+}
+
+// Crystals grow to different sizes and stand with the ground they grow from, the shatterable top
+// sharing its base's place and lean.
+TEST_F(HazardTest, CrystalsComeInSizesLeanWithTheSlopeAndTheirTopSharesTheBase)
+{
+    StartLevel(1);
+    float smallest = 10, largest = 0, steepest = 1;
+    for (int i = 0; i < 12; i++) {
+        ObjNode* base =
+            HazardAhead(kCrystal, 1500 + 250 * float(i), float(i % 3) * 500 - 500, uint8_t(i % 2));
+        ASSERT_TRUE(base && base->ChainNext);
+        ObjNode* top = base->ChainNext;
+        smallest = std::min(smallest, base->Scale.x);
+        largest = std::max(largest, base->Scale.x);
+        EXPECT_EQ(top->Slot, 2997);
+        EXPECT_EQ(top->Scale.x, base->Scale.x);
+        for (int k = 0; k < 16; k++)
+            EXPECT_NEAR(top->Transform.value[k], base->Transform.value[k], 1e-3f) << k;
+
+        Vector3D normal, up;
+        GetTerrainNormalAt(base->Position.x, base->Position.z, &normal);
+        const float* m = base->Transform.value;
+        Normalize3XYZ(m[4], m[5], m[6], &up);
+        EXPECT_GT(up.x * normal.x + up.y * normal.y + up.z * normal.z, 0.999f) << "crystal " << i;
+        EXPECT_NEAR(base->Position.y, GroundAt(base->Position.x, base->Position.z) - 2, 0.01f);
+        steepest = std::min(steepest, normal.y);
+    }
+    EXPECT_GE(smallest, 1.0f);
+    EXPECT_LE(largest, 2.0f);
+    EXPECT_GT(largest - smallest, 0.2f) << "twelve crystals all of one size";
+    EXPECT_LT(steepest, 0.995f) << "no crystal stood on a slope: the lean went untested";
+}
+
+// --- Touches that hurt ---
+
+// A crash is the touch's whole effect: a player just respawned, invincible, flies on through the tree.
+TEST_F(HazardTest, AnInvinciblePlayerFliesThroughATreeInsteadOfBouncingOff)
+{
+    StartLevel(0);
+    ObjNode* tree = HazardAhead(kTreeA, 1500);
+    ASSERT_NE(tree, nullptr);
+    ClearItemsAround(tree, 800);
+    ObjNode* player = gPlayers[0].objNode;
+    float heading = player->Rotation.y;
+    Point3D from = {tree->Position.x + std::sin(heading) * 300, tree->Position.y + 250,
+                    tree->Position.z + std::cos(heading) * 300};
+    FlyFrom(from, 900);
+    gPlayers[0].invincibleTimer = 1;
+    Play(40);
+    float beyond = -(player->Position.x - tree->Position.x) * std::sin(heading) -
+                   (player->Position.z - tree->Position.z) * std::cos(heading);
+    EXPECT_FALSE(gPlayerDead[0]);
+    EXPECT_GT(beyond, 200.0f) << "the trunk stopped the player";
+}
+
+// Easy mode takes the thorns' damage away, not their sting: the sound, the rumble and the half second
+// of invincibility stay.
+TEST_F(HazardTest, ThornsStingInEasyModeWithoutHurting)
+{
+    StartLevel(1);
+    ObjNode* bush = HazardAhead(kThornBush, 1500, 0, 2);
+    ASSERT_TRUE(bush && bush->TriggerProc);
+    ObjNode* player = gPlayers[0].objNode;
+
+    gPrefs.easyMode = 1;
+    EXPECT_FALSE(bush->TriggerProc(bush, player)) << "thorns never block";
+    EXPECT_FLOAT_EQ(gPlayers[0].health, 1.0f);
+    EXPECT_FLOAT_EQ(gPlayers[0].invincibleTimer, 0.5f) << "easy mode still gives the half second";
+
+    bush->TriggerProc(bush, player);
+    EXPECT_FLOAT_EQ(gPlayers[0].invincibleTimer, 0.5f);
+    gPrefs.easyMode = 0;
+    bush->TriggerProc(bush, player);
+    EXPECT_FLOAT_EQ(gPlayers[0].health, 1.0f) << "nothing while invincible";
+
+    gPlayers[0].invincibleTimer = 0;
+    bush->TriggerProc(bush, player);
+    EXPECT_NEAR(gPlayers[0].health, 1.0f - bush->Damage, 1e-5f);
+    EXPECT_FLOAT_EQ(gPlayers[0].invincibleTimer, 0.5f);
 }
 
 // --- Dust devils ---

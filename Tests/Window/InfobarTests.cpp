@@ -8,6 +8,7 @@
 #include "Core/Pause.h"
 #include "Core/Prefs.h"
 #include "DataForge/Writers/ImageWriter.h"
+#include "Gameplay/Eggs.h"
 #include "Gameplay/Player.h"
 #include "Input/Input.h"
 #include "Interface/Fades.h"
@@ -554,6 +555,50 @@ TEST_F(InfobarTest, LivesMessageStaysTwoSecondsAndWaitsWhilePaused)
     EXPECT_EQ(popUps(), 1) << "paused frames do not count";
     Play(70);
     EXPECT_EQ(popUps(), 0) << "gone after two seconds of play";
+}
+
+// Side by side, a pane is taller than 4:3, so its overlay reaches below 480: the result picture must
+// follow the pane's bottom there, not a 4:3 screen's.
+TEST_F(InfobarTest, TheResultPictureStandsEightyAboveThePanesBottomInSideBySidePanes)
+{
+    Resize(640, 480);
+    StartLevel(5, kPlayMode_Battle, 2, 2);
+    auto resultPicture = [] {
+        for (ObjNode* node = gObjectListHead; node; node = node->NextInList)
+            if (node->Slot == 3100 && node->Genre == SPRITE_GENRE && node->CType != INVALID_NODE_FLAG &&
+                node->PaneIndex == 0)
+                return node;
+        return static_cast<ObjNode*>(nullptr);
+    };
+    for (int frame = 0; frame < 600 && resultPicture(); frame++)
+        Play(1); // the level's own opening messages go first
+    ASSERT_EQ(resultPicture(), nullptr);
+
+    ShowWinLoseSprite(0, WINLOSE_WIN);
+    ObjNode* picture = resultPicture();
+    ASSERT_NE(picture, nullptr);
+    WindowPixels shown = Redraw();
+    picture->StatusFlags |= NODEBIT_INVISIBLE;
+    WindowPixels hidden = Redraw();
+    picture->StatusFlags &= ~NODEBIT_INVISIBLE;
+
+    // The rows of pane 0 where the picture changed what shows.
+    PaneMapping m = MapPane(0, 1);
+    int firstRow = -1, lastRow = -1;
+    for (int y = int(m.y0); y < int(m.y0 + m.height); y++) {
+        if (PixelDifference(shown, hidden, int(m.x0), y, int(m.x0 + m.width), y + 1) > 4) {
+            firstRow = firstRow < 0 ? y : firstRow;
+            lastRow = y;
+        }
+    }
+    ASSERT_GE(firstRow, 0) << "the picture was not drawn";
+    float top, bottom, left, right;
+    GetOverlayRect(0, 1, &top, &bottom, &left, &right);
+    ASSERT_GT(bottom, 560) << "a side-by-side pane reaches well below 480";
+    float wantedRow = m.originY + (bottom - 80) * m.pixelsPerUnit;
+    float drawnRow = float(firstRow + lastRow) / 2;
+    EXPECT_NEAR(drawnRow, wantedRow, 0.04f * m.height) << "rows " << firstRow << " to " << lastRow;
+    KeepScreenshot(shown, "hud-result-side-by-side.png");
 }
 
 TEST_F(InfobarTest, ASpriteOutsideTheGroupIsFatal)

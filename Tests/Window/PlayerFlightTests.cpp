@@ -204,6 +204,38 @@ TEST_F(PlayerFlightTest, OozeBurnsAndLevelsThePlayerWithoutRipples)
     EXPECT_FALSE(gPlayerDead[0]);
 }
 
+// Gliding down onto a lake, the player is over the water for many frames before it touches it: the
+// touch still splashes, once, and from then on the player only ripples and sprays.
+TEST_F(PlayerFlightTest, AGentleLandingOnWaterSplashesOnceThenSkims)
+{
+    StartLevel(0, kPlayMode_Adventure, 1);
+    Point3D water;
+    ASSERT_TRUE(FindOpenWater(1200, 0, &water)) << "the forest has a lake";
+
+    ObjNode* node = gPlayers[0].objNode;
+    float speed = 600, sinkRate = 150;
+    float pitch = std::asin(-sinkRate / speed);
+    node->Rotation = {pitch, 0, 0}; // heading -z, along the lake
+    node->Speed = speed;
+    node->Velocity = {0, -sinkRate, -std::cos(pitch) * speed};
+    node->Position = {water.x, water.y - node->CollisionOffsets.bottom + 40, water.z};
+    gSpeedCap[0] = gSpeedCapTarget[0] = speed;
+    gPlayers[0].invincibleTimer = 0;
+    RebuildNodeTransform(node);
+    int ripples = GetActiveRippleCount();
+
+    int framesOverWater = 0, splashes = 0;
+    Play(40, [&] {
+        bool touching = gPlayers[0].coord.y + node->CollisionOffsets.bottom <= water.y + 0.5f;
+        framesOverWater += touching ? 0 : 1;
+        splashes = std::max(splashes, CountSplashes());
+    });
+    EXPECT_GT(framesOverWater, 3) << "the glide came down over the water";
+    EXPECT_FALSE(gPlayerDead[0]) << "a gentle touch is no crash";
+    EXPECT_EQ(splashes, 1) << "the first touch splashes, and only the first";
+    EXPECT_GT(GetActiveRippleCount(), ripples + 1) << "skimming on, it ripples";
+}
+
 TEST_F(PlayerFlightTest, ShieldAndInvincibilityBlockDamage)
 {
     StartLevel(5, kPlayMode_Battle, 2);
@@ -317,6 +349,16 @@ TEST_F(PlayerFlightTest, AFallingDeathCirclesTheCameraAroundThePlayerAndLiftsIt)
     const Point3D after = gPlayers[0].cameraFrom;
     EXPECT_NEAR(after.y - before.y, 100 * 30 * kStep, 1.0f) << "the orbit climbs at 100 units/s";
     EXPECT_NEAR(gRespawnTimer[0], 8 - 30 * kStep, 1e-4f) << "a fall waits 8 s unless the ground comes first";
+
+    // The fall ends in the ground: the wreck explodes, and the camera goes on circling it.
+    ObjNode* node = gPlayers[0].objNode;
+    for (int frame = 0; frame < 400 && !(node->StatusFlags & NODEBIT_INVISIBLE); frame++)
+        Play(1);
+    ASSERT_TRUE(node->StatusFlags & NODEBIT_INVISIBLE) << "the fall never reached the ground";
+    EXPECT_TRUE(gCameraOrbit[0]) << "the crash stopped the orbit";
+    const Point3D crashed = gPlayers[0].cameraFrom;
+    Play(30);
+    EXPECT_GT(gPlayers[0].cameraFrom.y, crashed.y + 40) << "the camera still climbs round the wreck";
 }
 
 } // namespace

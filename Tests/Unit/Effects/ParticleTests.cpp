@@ -2,6 +2,7 @@
 
 #include "Core/Random.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -252,7 +253,87 @@ TEST_F(EffectsTest, SparkBurstCountFollowsForceUpToTheLimit)
     BurstSparks(&at, 1000, 1, PARTICLE_SObjType_Sparks, 100, 1.0f);
     EXPECT_EQ(CountLiveParticles(), 160) << "300 sparks are limited to 100";
     BurstSparks(&at, 1000, 1, PARTICLE_SObjType_Sparks, 0, 1.0f);
-    EXPECT_EQ(CountLiveParticles(), 310) << "no limit: one group's 150";
+    EXPECT_EQ(CountLiveParticles(), 460) << "no limit: all 300, over two groups";
+}
+
+// Every live particle's velocity, over all groups.
+static std::vector<Vector3D> LiveVelocities()
+{
+    std::vector<Vector3D> out;
+    for (ParticleGroupRecord* group : gParticleGroupTable)
+        if (group && !group->pendingFree)
+            for (int i = 0; i < PARTICLES_PER_GROUP; i++)
+                if (group->inUse[i])
+                    out.push_back(group->velocity[i]);
+    return out;
+}
+
+TEST_F(EffectsTest, RingsAndBurstsLargerThanAGroupKeepEveryParticleAndRingsHaveNoGap)
+{
+    Point3D at = {0, 0, 0};
+    MakeParticleRing(&at, 200, 600, PARTICLE_SObjType_Fire);
+    std::vector<Vector3D> ring = LiveVelocities();
+    ASSERT_EQ(ring.size(), 200u) << "a turret's ring of 200";
+    int sectors[12] = {};
+    for (const Vector3D& v : ring)
+        sectors[int((std::atan2(v.x, v.z) + PI) / PI2 * 12) % 12]++;
+    for (int sector = 0; sector < 12; sector++)
+        EXPECT_GE(sectors[sector], 15) << "the ring has a gap in its 30-degree sector " << sector;
+    FreeAllParticleGroups();
+
+    MakeParticleRing(&at, 220, 800, PARTICLE_SObjType_WhiteGlow);
+    EXPECT_EQ(CountLiveParticles(), 220) << "a laser orb's ring of 220";
+    MakeFireExplosion(&at, 160, 400);
+    EXPECT_EQ(CountLiveParticles(), 380);
+    FreeAllParticleGroups();
+
+    ThrowConfetti(&at, 200, PARTICLE_SObjType_Leaf);
+    int leaves = 0;
+    for (ConfettiGroupRecord* group : gConfettiGroupTable)
+        if (group)
+            for (bool used : group->inUse)
+                leaves += used;
+    EXPECT_EQ(leaves, 200) << "a screamed-at tree loses all 200 leaves";
+}
+
+TEST_F(EffectsTest, SparksThrownOverASpeedRangeCoverItAndScatteredOnesStayInTheirSpread)
+{
+    Point3D at = {0, 500, 0};
+    ThrowSparks(&at, 200, 200, 500, PARTICLE_SObjType_Sparks, 1.0f); // a pylon's sparks
+    std::vector<Vector3D> thrown = LiveVelocities();
+    ASSERT_EQ(thrown.size(), 200u);
+    float slowest = 1e9f, fastest = 0;
+    for (const Vector3D& v : thrown) {
+        float speed = VectorLength(&v);
+        slowest = std::min(slowest, speed);
+        fastest = std::max(fastest, speed);
+    }
+    EXPECT_GE(slowest, 200 - 0.01f);
+    EXPECT_LE(fastest, 500 + 0.01f);
+    EXPECT_LT(slowest, 250) << "the slow end of the range is used";
+    EXPECT_GT(fastest, 450) << "and the fast end";
+    FreeAllParticleGroups();
+
+    ScatterSparks(&at, 220, 800, 500, 1.5f, PARTICLE_SObjType_StarSparkle, 0.8f); // a crystal's burst
+    std::vector<Vector3D> scattered = LiveVelocities();
+    ASSERT_EQ(scattered.size(), 220u);
+    float widest = 0, highest = 0;
+    for (const Vector3D& v : scattered) {
+        widest = std::max({widest, std::fabs(v.x), std::fabs(v.z)});
+        highest = std::max(highest, std::fabs(v.y));
+    }
+    EXPECT_LE(widest, 800.01f);
+    EXPECT_GT(widest, 700) << "+-800 across";
+    EXPECT_LE(highest, 500.01f);
+    EXPECT_GT(highest, 400) << "+-500 up";
+    FreeAllParticleGroups();
+
+    MakeRisingFire(&at, 30, 900, 700); // a bomb's fire
+    float side = 0;
+    for (const Vector3D& v : LiveVelocities())
+        side = std::max({side, std::fabs(v.x), std::fabs(v.z)});
+    EXPECT_GT(side, 400) << "the bomb's fire spreads to +-700 sideways";
+    EXPECT_LE(side, 700.01f);
 }
 
 TEST_F(EffectsTest, ReplayedEffectsAreIdentical)

@@ -141,7 +141,7 @@ TEST_F(MapItems, ThornyPlantsHurtWithoutBlockingAndTreeCrownsAreTheirOwnPart)
     EXPECT_EQ(tree->ArtIndex, 5 + 4);
     EXPECT_EQ(tree->ChainNext->ArtIndex, 10 + 4);
     EXPECT_EQ(tree->ChainNext->CType, CTYPE_ITEM_CROWN);
-    EXPECT_TRUE(tree->TriggerProc(tree, tree)) << "a trunk is solid";
+    EXPECT_FALSE(tree->TriggerProc(tree, tree)) << "a trunk crashes the player but never blocks";
 }
 
 TEST_F(MapItems, ItemsBeyondTheLevelsArtStopWithAMessageNamingIt)
