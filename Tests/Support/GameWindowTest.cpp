@@ -58,12 +58,15 @@ void GameWindowTest::SetUp()
     Tarnet::Startup();
     ResetPrefsToDefaults();
     SetUpInput();
+    // The test feeds the input: the pointer stays free for the windows of tests running beside it.
+    SetMouseCaptureAllowed(false);
     HarnessPrepareGame();
 }
 
 void GameWindowTest::TearDown()
 {
     if (inBuildFolder) {
+        SetMouseCaptureAllowed(true);
         HarnessFinishGame();
         Tarnet::Shutdown();
     }
