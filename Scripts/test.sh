@@ -4,7 +4,10 @@
 #     time): unit tests, window tests under Xvfb, fuzz-input replays;
 #  2. the sanitizer build (build-sanitize/, clang with AddressSanitizer and
 #     UndefinedBehaviorSanitizer, at -O1): what only it can see (README, "The test budget"), and
-#     every fuzz target for 25 s from a fixed seed (Scripts/fuzz.sh runs one target longer).
+#     every fuzz target for 25 s from a fixed seed (Scripts/fuzz.sh runs one target longer). It plays
+#     from the release build's Data folder rather than generating its own; its unit tests
+#     SharedDataTest.* make every kind of file again with its own writers and compare the bytes.
+# Neither builds the benchmarks, which no test runs.
 # Window tests run on Mesa's software OpenGL inside a private Xvfb server started here. At the end a
 # summary gives the wall time of every step and the ten slowest tests of each build.
 set -eu
@@ -13,20 +16,16 @@ times=$(mktemp)
 trap 'rm -f "$times"' EXIT
 now() { date +%s; }
 
-QUORVEL_TIMES=$times Scripts/setup.sh -DQUORVEL_WERROR=ON
+QUORVEL_TIMES=$times Scripts/setup.sh -DQUORVEL_WERROR=ON -DQUORVEL_BENCHMARKS=OFF
 
 start=$(now)
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DQUORVEL_SANITIZE=ON -DQUORVEL_FUZZ=ON -DQUORVEL_WERROR=ON
+  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DQUORVEL_SANITIZE=ON -DQUORVEL_FUZZ=ON -DQUORVEL_WERROR=ON \
+  -DQUORVEL_SHARED_DATA="$(pwd)/build/Data"
 cmake --build build-sanitize
 echo "sanitizer build $(($(now) - start))" >>"$times"
 
 status=0
-# The builds must generate the same levels, or a play script tests two different games.
-if ! diff -rq build/Data/Terrain build-sanitize/Data/Terrain; then
-  echo "=== the release and sanitizer builds generated different levels ===" >&2
-  status=1
-fi
 
 export LIBGL_ALWAYS_SOFTWARE=1
 export QUORVEL_REQUIRE_DISPLAY=1

@@ -78,11 +78,14 @@ void LockAllInputStates(); // every key, mouse, need and controller-need state b
 void LockNeed(int need);   // the keyboard-and-mouse state of one need becomes locked
 
 // --- Mouse ---
-void SetMouseCapture(bool on);        // window grab and relative mouse mode
-SDL_FPoint GetMouseDelta();           // relative motion, sampled at most 60 times a second
-SDL_FPoint GetMouseOverlayPosition(); // the pointer in the 2D overlay coordinates
-void ShowCursorForDialog();           // releases the mouse and shows the system cursor for a dialog
-void HideCursorAgain();               // hides the system cursor once the dialog is gone
+// Window grab and relative mouse mode while a person steers; nothing while the needs are scripted,
+// the time demo flies or capture is not allowed.
+void SetMouseCapture(bool on);
+void SetMouseCaptureAllowed(bool allowed); // false for runs whose input a test feeds; true at start
+SDL_FPoint GetMouseDelta();                // relative motion, sampled at most 60 times a second
+SDL_FPoint GetMouseOverlayPosition();      // the pointer in the 2D overlay coordinates
+void ShowCursorForDialog();                // releases the mouse and shows the system cursor for a dialog
+void HideCursorAgain();                    // hides the system cursor once the dialog is gone
 
 // --- Controllers ---
 int CountOpenControllers();

@@ -10,6 +10,7 @@ static float gMouseSampleTimer;   // seconds since the last relative-motion samp
 static SDL_FPoint gMouseSample;   // the last sample, returned until the next one is due
 static bool gHasRememberedCursor; // a cursor position was remembered when the mouse was captured
 static SDL_FPoint gRememberedCursor;
+static bool gMouseCaptureAllowed = true;
 
 struct OverlayRect
 {
@@ -59,8 +60,19 @@ SDL_FPoint GetMouseOverlayPosition()
             rect.top + float(gMouseWindowPosition.y) * (rect.bottom - rect.top) / float(h)};
 }
 
+void SetMouseCaptureAllowed(bool allowed)
+{
+    gMouseCaptureAllowed = allowed;
+}
+
 void SetMouseCapture(bool on)
 {
+    // Only a person steering needs the pointer. On a display shared by several windows, as when
+    // tests run side by side, the window that holds it makes every other one wait seconds at its
+    // own capture.
+    if (on && (!gMouseCaptureAllowed || AreNeedsScripted() || gTimeDemoMode))
+        return;
+
     if (on) {
         gRememberedCursor = GetMouseOverlayPosition();
         gHasRememberedCursor = true;

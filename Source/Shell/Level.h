@@ -66,6 +66,8 @@ void EndLevel(); // frees everything the level made, in the reverse order of its
 // Loading bar: fraction 0 starts the loading clock; later fractions draw the bar, but only once
 // loading has taken 200 ms and never more often than every 16 ms.
 void ShowLoadingProgress(float fraction);
+// The loading bar's clock in milliseconds: SDL's ticks, or a routine a test drives (null: SDL's).
+void SetLoadingClock(uint32_t (*clock)());
 
 void DrawLevel();            // the level's draw routine for OGL_DrawScene
 void DoPauseMenu();          // pauses the level: from now on only the pause screen moves

@@ -22,6 +22,7 @@ static uint32_t gLoadingStartTicks = 0;
 static uint32_t gLastLoadingDrawTicks = 0;
 static bool gLoadingBarShown = false;
 static float gLoadingProgress = 0;
+static uint32_t (*gLoadingClock)() = SDL_GetTicks;
 
 static void DrawQuad(float left, float top, float right, float bottom)
 {
@@ -88,7 +89,7 @@ static void DrawLoadingScreen()
 void ShowLoadingProgress(float fraction)
 {
     PollInputBetweenFrames();
-    uint32_t now = SDL_GetTicks();
+    uint32_t now = gLoadingClock();
 
     if (fraction == 0) {
         gLoadingStartTicks = now;
@@ -116,6 +117,11 @@ void ShowLoadingProgress(float fraction)
     glClear(GL_COLOR_BUFFER_BIT);
     OGL_DrawScene(DrawLoadingScreen);
     SDL_GL_SetSwapInterval(swapInterval);
+}
+
+void SetLoadingClock(uint32_t (*clock)())
+{
+    gLoadingClock = clock ? clock : SDL_GetTicks;
 }
 
 bool IsLoadingBarShown()

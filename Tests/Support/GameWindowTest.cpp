@@ -61,6 +61,8 @@ void GameWindowTest::SetUp()
     Tarnet::Startup();
     ResetPrefsToDefaults();
     SetUpInput();
+    // The test feeds the input: the pointer stays free for the windows of tests running beside it.
+    SetMouseCaptureAllowed(false);
     HarnessPrepareGame();
 }
 
@@ -90,6 +92,7 @@ void LevelOnePictureTest::TearDown()
 void GameWindowTest::TearDown()
 {
     if (inBuildFolder) {
+        SetMouseCaptureAllowed(true);
         HarnessFinishGame();
         Tarnet::Shutdown();
     }

@@ -20,9 +20,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 static int gWorstStateStackDepth = 0;
 
@@ -221,17 +219,36 @@ TEST_F(LevelCycleTest, LevelSkipKeysDecideTheLevel)
     HarnessEndLevel();
 }
 
+static uint32_t gLoadingTestTicks = 0;
+
+static uint32_t LoadingTestClock()
+{
+    return gLoadingTestTicks;
+}
+
 TEST_F(LevelCycleTest, LoadingBarWaitsTwoHundredMillisecondsAndStaysBehindTheLoad)
 {
     HarnessStartLevel(4, kPlayMode_Race, 2, 2);
+    SetLoadingClock(LoadingTestClock);
+    gLoadingTestTicks = 50000;
     ShowLoadingProgress(0);
-    ShowLoadingProgress(0.5f);
-    EXPECT_FALSE(IsLoadingBarShown()) << "a load that is quick so far shows no bar";
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    gLoadingTestTicks += 199;
+    ShowLoadingProgress(0.1f);
+    EXPECT_FALSE(IsLoadingBarShown()) << "a load slow for its progress but under 200 ms shows no bar";
+    gLoadingTestTicks += 51;
     ShowLoadingProgress(0.5f);
     EXPECT_FALSE(IsLoadingBarShown()) << "250 ms for half the load is on schedule";
     ShowLoadingProgress(0.1f);
     EXPECT_TRUE(IsLoadingBarShown()) << "250 ms for a tenth of the load is slow enough to show";
+    ShowLoadingProgress(0.9f);
+    EXPECT_TRUE(IsLoadingBarShown()) << "a bar once shown stays up for the rest of the load";
+
+    ShowLoadingProgress(0);
+    EXPECT_FALSE(IsLoadingBarShown()) << "a new load starts without the bar";
+    gLoadingTestTicks += 200;
+    ShowLoadingProgress(0.5f);
+    EXPECT_FALSE(IsLoadingBarShown()) << "the new load's clock starts at its own start";
+    SetLoadingClock(nullptr);
     HarnessEndLevel();
 }

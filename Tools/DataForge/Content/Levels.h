@@ -42,6 +42,10 @@ struct LevelInfo
 constexpr int kNumLevels = NUM_LEVELS;
 extern const LevelInfo kLevelInfos[kNumLevels];
 
+// Writes one level's playfield (Terrain/NAME.ter) and mini-map (Sprites/maps/NAME.jpg); the
+// folders must exist. ForgeLevels writes all nine.
+void ForgeLevel(const LevelInfo& info, const std::filesystem::path& dataFolder);
+
 constexpr float kTileWorld = 210.0f;
 constexpr float kMapUnitWorld = 210.0f / 32.0f;
 constexpr float kSuperTileWorld = 1680.0f;

@@ -124,7 +124,7 @@ PlayfieldSpline LoopSpline(const std::vector<std::pair<float, float>>& ring)
     return spline;
 }
 
-static void ForgeLevel(const LevelInfo& info, const std::filesystem::path& dataFolder)
+void ForgeLevel(const LevelInfo& info, const std::filesystem::path& dataFolder)
 {
     LevelWork level;
     level.info = &info;
