@@ -15,6 +15,7 @@ static constexpr int kAlertBufferSize = 1024;
 static AlertPresenter gAlertPresenter = nullptr;
 static void (*gReleaseCursorForDialog)() = nullptr;
 static void (*gHideCursorAfterDialog)() = nullptr;
+static bool gFatalAlertShown = false;
 
 void SetAlertPresenter(AlertPresenter presenter)
 {
@@ -72,7 +73,13 @@ void ShowFatalAlert(const char* format, ...)
 
     if (gAlertPresenter)
         throw FatalAlertError(message);
+    gFatalAlertShown = true;
     RequestQuit();
+}
+
+bool FatalAlertShown()
+{
+    return gFatalAlertShown;
 }
 
 void FatalAssertion(const char* function, int line, const char* condition)

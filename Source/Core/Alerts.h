@@ -13,6 +13,10 @@ void ShowAlert(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Never returns.
 [[noreturn]] void ShowFatalAlert(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// True once a fatal alert has been shown (not with a test's presenter): the program, which then
+// quits through the clean-quit sequence, must end with an error's exit code.
+bool FatalAlertShown();
+
 // A warning box over the game window that does not stop the game (no console line).
 void ShowWarningBox(const char* message);
 

@@ -95,8 +95,9 @@ int RunProgram(int argc, char** argv)
     }
     SDL_Quit();
 
+    // A fatal alert was shown and quit the game the orderly way; it is a failure all the same.
     if (!failed)
-        return 0;
+        return FatalAlertShown() ? 1 : 0;
 
     LogLine(kLogError, "Uncaught exception: %s", message.c_str());
     SDL_ShowSimpleMessageBox(0, "Quorvel 2", message.c_str(), nullptr);

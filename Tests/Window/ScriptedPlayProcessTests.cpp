@@ -159,6 +159,17 @@ TEST_F(ScriptedPlayProcessTest, AFixedStepRunRepeatsExactlyAndTracesEveryFrame)
     EXPECT_EQ(last.rfind("59,0,", 0), 0u);
 }
 
+TEST_F(ScriptedPlayProcessTest, AFatalAlertEndsTheGameWithAnErrorsExitCode)
+{
+    NeedDisplay();
+    // An empty data folder: the first file the game reads is missing, which is fatal.
+    std::filesystem::remove(folder.Path() / "Data");
+    std::filesystem::create_directory(folder.Path() / "Data");
+    GameRun game = RunGameProcess(folder.Path(), {"--level", "level1", "--frames", "5"}, 120);
+    EXPECT_NE((game.out + game.err).find("Quorvel 2 Fatal Alert"), std::string::npos) << game.out << game.err;
+    EXPECT_EQ(game.exitCode, 1) << "a run that ended on a fatal alert is not a success";
+}
+
 TEST_F(ScriptedPlayProcessTest, TenSecondsOverTheForestShowSkyAboveTheChasedPlayerAndTwoRacePanes)
 {
     NeedDisplay();
