@@ -4,12 +4,14 @@
 
 static const CommandLineOption kHelpOption = {"--help", nullptr, "show this help and quit", nullptr};
 
+// Two spaces at least between the columns, however long the left one: the manual pages are made
+// from this text and split each line there.
 static void PrintOptionLine(std::FILE* to, const CommandLineOption& option)
 {
     char left[64];
     std::snprintf(left, sizeof(left), "%s%s%s", option.name, option.valueName ? " " : "",
                   option.valueName ? option.valueName : "");
-    std::fprintf(to, "  %-22s %s\n", left, option.help);
+    std::fprintf(to, "  %-21s  %s\n", left, option.help);
 }
 
 void PrintCommandLineUsage(std::FILE* to, const char* programName, const CommandLineOption* options,

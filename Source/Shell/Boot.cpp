@@ -52,8 +52,9 @@ void CreateGameWindow()
     }
 }
 
-// An installed game is started from anywhere: without a "Data" folder in the working directory it
-// takes the one the install put beside it (QUORVEL_DATA_FROM_GAME is relative to the executable).
+// An installed game is started from anywhere, a desktop menu starting it in the home folder: it
+// takes the data the install put beside it (QUORVEL_DATA_FROM_GAME is relative to the executable),
+// whatever "Data" folder the working directory may hold. A game in a build folder has none there.
 static std::filesystem::path InstalledDataFolder()
 {
     char* base = SDL_GetBasePath();
@@ -66,12 +67,9 @@ static std::filesystem::path InstalledDataFolder()
 
 std::filesystem::path FindDataFolder()
 {
-    std::filesystem::path dataFolder = (std::filesystem::current_path() / "Data").lexically_normal();
-    if (!std::filesystem::is_directory(dataFolder)) {
-        std::filesystem::path installed = InstalledDataFolder();
-        if (!installed.empty() && std::filesystem::is_directory(installed))
-            dataFolder = installed;
-    }
+    std::filesystem::path dataFolder = InstalledDataFolder();
+    if (dataFolder.empty() || !std::filesystem::is_directory(dataFolder))
+        dataFolder = (std::filesystem::current_path() / "Data").lexically_normal();
     if (!std::filesystem::is_directory(dataFolder))
         LogLine(kLogWarning, "Quorvel 2: no \"Data\" folder in %s; the game cannot load its files.",
                 std::filesystem::current_path().string().c_str());

@@ -20,7 +20,8 @@ void CreateGameWindow();
 // fail and retry in its turn.
 void KeepAntiAliasingFallback();
 
-// The "Data" folder of the working directory; also sets gDataFolderSpec.
+// The data an install put beside the game, else the "Data" folder of the working directory; also
+// sets gDataFolderSpec.
 std::filesystem::path FindDataFolder();
 
 // Adds the controller mappings of the data folder's System:gamecontrollerdb.txt to SDL's; without

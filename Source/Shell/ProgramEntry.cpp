@@ -102,6 +102,7 @@ int RunProgram(int argc, char** argv)
     }
     SDL_Quit();
 
+    // A fatal alert was shown and quit the game the orderly way; it is a failure all the same.
     if (!failed)
         return IsQuittingForFailure() ? 1 : 0;
 

@@ -136,3 +136,12 @@ void KeepScreenshot(const WindowPixels& pixels, const std::string& fileName)
     image.pixels = pixels.rgba;
     WritePngFile(std::filesystem::path(folder) / fileName, image);
 }
+
+void KeepScreenshotFile(const std::filesystem::path& picture)
+{
+    const char* folder = std::getenv("QUORVEL_SCREENSHOTS");
+    if (!folder)
+        return;
+    std::filesystem::copy_file(picture, std::filesystem::path(folder) / picture.filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+}

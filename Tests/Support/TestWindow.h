@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ WindowPixels DrawSceneAndCapture(void (*routine)(), float paneScale = 1);
 // Keeps a picture as fileName (a PNG) in the folder QUORVEL_SCREENSHOTS names, so a person can look at
 // what a test judged; nothing when it is not set.
 void KeepScreenshot(const WindowPixels& pixels, const std::string& fileName);
+// The same for a picture the game itself wrote (--shot), kept under its own file name.
+void KeepScreenshotFile(const std::filesystem::path& picture);
 
 // Fixture: a 640 x 480 window per test, closed afterwards.
 class WindowTest : public ::testing::Test

@@ -217,6 +217,8 @@ TEST_F(ScriptedPlayProcessTest, TenSecondsOverTheForestShowSkyAboveTheChasedPlay
     EXPECT_GT(int(top.b), 120);
     EXPECT_GT(int(ground.g), int(ground.b)) << "green forest ground at the bottom";
     EXPECT_GT(int(ground.g), 40);
+    // The software centres' screenshots (Packaging/*.metainfo.xml) are these two pictures.
+    KeepScreenshotFile(folder.Path() / "forest.png");
 
     WriteFile(folder.Path() / "race.txt", "0 0 right 0.5\n0 1 left 0.5\n");
     GameRun race = RunGameProcess(folder.Path(),
@@ -230,6 +232,7 @@ TEST_F(ScriptedPlayProcessTest, TenSecondsOverTheForestShowSkyAboveTheChasedPlay
     Rgba right = picture.MeanOf(0.55f, 0.05f, 0.95f, 0.95f);
     EXPECT_GT(int(left.r) + int(left.g) + int(left.b), 90);
     EXPECT_GT(int(right.r) + int(right.g) + int(right.b), 90);
+    KeepScreenshotFile(folder.Path() / "race.png");
 }
 
 // A trace's rows after its header, one a frame.

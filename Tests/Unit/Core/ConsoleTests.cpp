@@ -174,6 +174,16 @@ TEST(CommandLine, HelpPrintsTheUsageToStandardOutputAndEndsWithZero)
     EXPECT_NE(usage.find("--help"), std::string::npos) << usage;
 }
 
+// The manual pages split each help line at its first two spaces (Packaging/ManPage.sh).
+TEST(CommandLine, AHelpLineWiderThanItsColumnStillKeepsTwoSpacesBeforeItsText)
+{
+    const CommandLineOption wide[] = {{"--a-switch-of-some-length", "VALUE", "what it does", ApplyQuiet}};
+    ::testing::internal::CaptureStdout();
+    PrintCommandLineUsage(stdout, "Quorvel2", wide, 1);
+    std::string usage = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(usage.find("\n  --a-switch-of-some-length VALUE  what it does\n"), std::string::npos) << usage;
+}
+
 TEST(CommandLine, GameRefusesAnUnknownArgumentBeforeStartingAnything)
 {
     const char* arguments[] = {"Quorvel2", "--no-such-switch"};
