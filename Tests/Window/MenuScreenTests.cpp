@@ -269,7 +269,7 @@ TEST_F(MenuScreenTest, PausePanelFadesOutWithItsTextsWhenPlayResumes)
         HarnessPlayFrames(1, nullptr, nullptr);
     ASSERT_FALSE(IsMenuNavigationActive());
     WindowPixels leaving = DrawSceneAndCapture(DrawLevel);
-    KeepMenuScreenshot(leaving, "menu-pause-leaving.png");
+    KeepScreenshot(leaving, "menu-pause-leaving.png");
     PushKey(SDL_SCANCODE_ESCAPE, false);
     HarnessPlayFrames(1, nullptr, nullptr);
     uint32_t start = SDL_GetTicks();
