@@ -42,6 +42,9 @@ extern float gPlayerRumbleTime[MAX_LOCAL_PLAYERS];       // seconds of rumble la
 // not read at all: a pointer passing over the window must not steer, hover or click.
 bool IsWindowFocused();    // true until the window reports losing the focus
 bool WindowFocusLostNow(); // the focus went away during this poll
+// A script's focus change, taken by the next poll. Runs whose input is fed ignore the desktop's
+// focus events: windows side by side on one display take the focus from each other.
+void FeedWindowFocus(bool focused);
 
 // The diagnostic display that F8 steps through: 0 off, 1 statistics, 2 also collision boxes,
 // 3 also wire frame. Input sets it; the renderer and the object and terrain drawers read it.
@@ -82,10 +85,11 @@ void LockNeed(int need);   // the keyboard-and-mouse state of one need becomes l
 // the time demo flies or capture is not allowed.
 void SetMouseCapture(bool on);
 void SetMouseCaptureAllowed(bool allowed); // false for runs whose input a test feeds; true at start
-SDL_FPoint GetMouseDelta();                // relative motion, sampled at most 60 times a second
-SDL_FPoint GetMouseOverlayPosition();      // the pointer in the 2D overlay coordinates
-void ShowCursorForDialog();                // releases the mouse and shows the system cursor for a dialog
-void HideCursorAgain();                    // hides the system cursor once the dialog is gone
+bool IsPersonSteering();    // capture allowed, and neither a script nor the time demo feeds the input
+SDL_FPoint GetMouseDelta(); // relative motion, sampled at most 60 times a second
+SDL_FPoint GetMouseOverlayPosition(); // the pointer in the 2D overlay coordinates
+void ShowCursorForDialog();           // releases the mouse and shows the system cursor for a dialog
+void HideCursorAgain();               // hides the system cursor once the dialog is gone
 
 // --- Controllers ---
 int CountOpenControllers();

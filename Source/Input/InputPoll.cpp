@@ -34,6 +34,7 @@ static int gWheelSumX; // wheel motion of this poll
 static int gWheelSumY;
 static bool gWindowFocused = true; // a window is assumed focused until told otherwise
 static bool gFocusLostNow;
+static int gFedFocus = -1; // a script's focus change for the next poll: 0 lost, 1 gained, -1 none
 
 void SetUpInput()
 {
@@ -42,6 +43,7 @@ void SetUpInput()
     std::fill(std::begin(gMouseButtonDown), std::end(gMouseButtonDown), false);
     gWindowFocused = true;
     gFocusLostNow = false;
+    gFedFocus = -1;
     for (int need = 0; need < NUM_CONTROL_NEEDS; need++)
         gLastControllerForNeed[need] = -1;
     OpenAllControllers();
@@ -79,6 +81,11 @@ bool WindowFocusLostNow()
     return gFocusLostNow;
 }
 
+void FeedWindowFocus(bool focused)
+{
+    gFedFocus = focused ? 1 : 0;
+}
+
 static bool IsMouseEvent(uint32_t type)
 {
     return type == SDL_MOUSEMOTION || type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP ||
@@ -97,9 +104,9 @@ static void HandleEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE)
             RequestQuit();
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && IsPersonSteering())
             LoseWindowFocus();
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && IsPersonSteering())
             gWindowFocused = true;
         break;
 
@@ -216,6 +223,11 @@ void PollInput()
     gFocusLostNow = false;
     gWheelSumX = 0;
     gWheelSumY = 0;
+    if (gFedFocus == 0)
+        LoseWindowFocus();
+    if (gFedFocus == 1)
+        gWindowFocused = true;
+    gFedFocus = -1;
 
     // Drain the queue: quit requests, hot-plugged controllers and the raw down-tables.
     SDL_Event event;

@@ -65,12 +65,17 @@ void SetMouseCaptureAllowed(bool allowed)
     gMouseCaptureAllowed = allowed;
 }
 
+bool IsPersonSteering()
+{
+    return gMouseCaptureAllowed && !AreNeedsScripted() && !gTimeDemoMode;
+}
+
 void SetMouseCapture(bool on)
 {
     // Only a person steering needs the pointer. On a display shared by several windows, as when
     // tests run side by side, the window that holds it makes every other one wait seconds at its
     // own capture.
-    if (on && (!gMouseCaptureAllowed || AreNeedsScripted() || gTimeDemoMode))
+    if (on && !IsPersonSteering())
         return;
 
     if (on) {

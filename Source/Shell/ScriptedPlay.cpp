@@ -394,16 +394,6 @@ static void PushScriptedKey(int scancode, bool down)
     SDL_PushEvent(&event);
 }
 
-// The window's focus comes and goes as the window system reports it, through the event queue.
-static void PushScriptedFocus(bool focused)
-{
-    SDL_Event event = {};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-    event.window.windowID = gGameWindow ? SDL_GetWindowID(gGameWindow) : 0;
-    SDL_PushEvent(&event);
-}
-
 static void ApplyScriptFrame(int32_t frame, size_t* nextEvent)
 {
     while (*nextEvent < gRun.events.size() && gRun.events[*nextEvent].frame == frame) {
@@ -411,7 +401,7 @@ static void ApplyScriptFrame(int32_t frame, size_t* nextEvent)
         if (event.need >= 0)
             SetScriptedNeedValue(event.player, event.need, event.value);
         else if (event.need == kScriptWindowFocus)
-            PushScriptedFocus(event.value > 0);
+            FeedWindowFocus(event.value > 0);
         else
             PushScriptedKey(event.scancode, event.value > 0);
         (*nextEvent)++;
