@@ -240,3 +240,41 @@ TEST_F(EffectsDrawTest, AShatteredModelScattersItsTrianglesAndTheyFallAway)
         HarnessPlayFrames(1, nullptr, nullptr);
     EXPECT_EQ(gNumShards, 0);
 }
+
+// A ring of more particles than one group holds closes all the way round: the turret's 200 fire
+// particles, seen from above, show in every quarter around the ring's centre.
+TEST_F(EffectsDrawTest, ATurretsRingOfTwoHundredClosesAllTheWayRound)
+{
+    WindowPixels before = DrawLookingAt(spot, 300, 1500);
+    MakeParticleRing(&spot, 200, 600, PARTICLE_SObjType_Fire);
+    HarnessPlayFrames(20, nullptr, nullptr);
+    WindowPixels after = DrawLookingAt(spot, 300, 1500);
+    KeepScreenshot(after, "effect-turret-ring.png");
+
+    int w = after.width, h = after.height;
+    int quarters[4] = {Compare(before, after, 0, 0, w / 2, h / 2).changedPixels,
+                       Compare(before, after, w / 2, 0, w, h / 2).changedPixels,
+                       Compare(before, after, 0, h / 2, w / 2, h).changedPixels,
+                       Compare(before, after, w / 2, h / 2, w, h).changedPixels};
+    int most = std::max({quarters[0], quarters[1], quarters[2], quarters[3]});
+    EXPECT_GT(most, 100) << "the ring shows";
+    for (int quarter : quarters)
+        EXPECT_GT(quarter, most / 3) << "no quarter of the ring is missing";
+}
+
+// A shot crystal bursts into sparkles that fly wide of it, not a clump at its place: a third of a
+// second on, they show well to both sides of the middle of the picture.
+TEST_F(EffectsDrawTest, ACrystalBurstFliesWideOfTheCrystal)
+{
+    WindowPixels before = DrawLookingAt(spot, 1200, 200);
+    ScatterSparks(&spot, 220, 800, 500, 1.5f, PARTICLE_SObjType_StarSparkle, 0.8f);
+    HarnessPlayFrames(20, nullptr, nullptr);
+    WindowPixels after = DrawLookingAt(spot, 1200, 200);
+    KeepScreenshot(after, "effect-crystal-burst.png");
+
+    int w = after.width, h = after.height;
+    RegionStats left = Compare(before, after, w / 16, h / 8, w * 3 / 8, h * 7 / 8);
+    RegionStats right = Compare(before, after, w * 5 / 8, h / 8, w * 15 / 16, h * 7 / 8);
+    EXPECT_GT(left.changedPixels, 40) << "sparkles well to the left";
+    EXPECT_GT(right.changedPixels, 40) << "and well to the right";
+}
