@@ -282,7 +282,7 @@ TEST_F(MenuScreenTest, PausePanelFadesOutWithItsTextsWhenPlayResumes)
     int panelPaused = sum(paused.MeanOf(60, 175, 180, 305));
     int panelLeaving = sum(leaving.MeanOf(60, 175, 180, 305));
     int panelResumed = sum(resumed.MeanOf(60, 175, 180, 305));
-    EXPECT_LT(panelLeaving, panelPaused + 30)
-        << "the panel vanished at once instead of fading (" << panelLeaving << " against " << panelPaused << ")";
+    EXPECT_LT(panelLeaving, panelPaused + 30) << "the panel vanished at once instead of fading ("
+                                              << panelLeaving << " against " << panelPaused << ")";
     EXPECT_GT(panelResumed, panelPaused + 40) << "the panel stayed after its fade";
 }
