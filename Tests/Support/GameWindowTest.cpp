@@ -61,8 +61,6 @@ void GameWindowTest::SetUp()
     Tarnet::Startup();
     ResetPrefsToDefaults();
     SetUpInput();
-    // The test feeds the input: the pointer stays free for the windows of tests running beside it.
-    SetMouseCaptureAllowed(false);
     HarnessPrepareGame();
 }
 
@@ -92,7 +90,6 @@ void LevelOnePictureTest::TearDown()
 void GameWindowTest::TearDown()
 {
     if (inBuildFolder) {
-        SetMouseCaptureAllowed(true);
         HarnessFinishGame();
         Tarnet::Shutdown();
     }

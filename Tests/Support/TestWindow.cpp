@@ -3,6 +3,7 @@
 #include "3D/OGL_Support.h"
 #include "Core/ProgramState.h"
 #include "DataForge/Writers/ImageWriter.h"
+#include "Input/Input.h"
 #include "Shell/HiddenWindow.h"
 
 #include <GL/gl.h>
@@ -117,12 +118,16 @@ void WindowTest::SetUp()
     if (!HasDisplayForWindowTests())
         GTEST_SKIP() << "no display";
     ASSERT_TRUE(OpenTestWindow(640, 480)) << SDL_GetError();
+    // The test feeds the input: the pointer and the focus stay with the windows of tests running
+    // beside it, and their coming and going must not pause or release anything here.
+    SetMouseCaptureAllowed(false);
 }
 
 void WindowTest::TearDown()
 {
     if (gGameWindow)
         CloseTestWindow();
+    SetMouseCaptureAllowed(true);
 }
 
 void KeepScreenshot(const WindowPixels& pixels, const std::string& fileName)

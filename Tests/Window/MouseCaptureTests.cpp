@@ -18,6 +18,7 @@ static bool PointerTaken()
 
 TEST_F(MouseCaptureTest, OnlyAPersonSteeringTakesThePointer)
 {
+    SetMouseCaptureAllowed(true); // a person at the controls, unlike the other window tests
     SetMouseCapture(true);
     EXPECT_TRUE(PointerTaken()) << "a person flying steers with the mouse";
     SetMouseCapture(false);
@@ -36,6 +37,5 @@ TEST_F(MouseCaptureTest, OnlyAPersonSteeringTakesThePointer)
     SetMouseCaptureAllowed(false);
     SetMouseCapture(true);
     EXPECT_FALSE(PointerTaken()) << "a test feeding its own events";
-    SetMouseCaptureAllowed(true);
     SetMouseCapture(false);
 }
