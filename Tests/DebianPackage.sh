@@ -73,15 +73,15 @@ echo "=== lintian"
 lintian --fail-on error,warning --display-info "$deb"
 took "lintian"
 
-mkdir "$work/root"
-dpkg-deb -x "$deb" "$work/root"
-appstreamcli validate --no-net "$work/root/usr/share/metainfo/"*.metainfo.xml
-desktop-file-validate "$work/root/usr/share/applications/quorvel2.desktop"
+mkdir "$work/unpacked"
+dpkg-deb -x "$deb" "$work/unpacked"
+appstreamcli validate --no-net "$work/unpacked/usr/share/metainfo/"*.metainfo.xml
+desktop-file-validate "$work/unpacked/usr/share/applications/quorvel2.desktop"
 
 # The folder it starts from holds an empty "Data" folder, as a home folder might: the installed game
 # must take its own data all the same.
 mkdir -p "$work/elsewhere/Data" "$work/config"
 cd "$work/elsewhere"
-XDG_CONFIG_HOME="$work/config" timeout 300 "$work/root/usr/games/quorvel2" \
+XDG_CONFIG_HOME="$work/config" timeout 300 "$work/unpacked/usr/games/quorvel2" \
   --level level1 --frames 5 --small-window
 took "the unpacked game"
