@@ -3,6 +3,7 @@
 #include "Interface/Infobar.h"
 
 #include "3D/OGL_Support.h"
+#include "3D/Overlay.h"
 #include "3D/Sprites.h"
 #include "Core/Alerts.h"
 #include "Core/FrameRate.h"
@@ -12,7 +13,6 @@
 #include "Gameplay/Player.h"
 #include "Input/Input.h"
 #include "Interface/InfobarLocal.h"
-#include "Interface/Overlay.h"
 #include "Objects/ObjNode.h"
 
 #include <GL/gl.h>
