@@ -14,6 +14,7 @@
 #include "Input/Input.h"
 #include "Interface/InfobarLocal.h"
 #include "Objects/ObjNode.h"
+#include "Objects/SpriteObjects.h"
 
 #include <GL/gl.h>
 #include <cmath>

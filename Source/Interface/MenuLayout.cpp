@@ -6,7 +6,6 @@
 #include "3D/Atlas.h"
 #include "3D/OGL_Support.h"
 #include "3D/Overlay.h"
-#include "3D/TextMesh.h"
 #include "Core/Alerts.h"
 #include "Core/Prefs.h"
 #include "Input/Input.h"
@@ -14,6 +13,7 @@
 #include "Interface/StringIDs.h"
 #include "Interface/Twitch.h"
 #include "Objects/ObjNode.h"
+#include "Objects/TextMesh.h"
 
 #include <GL/gl.h>
 #include <algorithm>

@@ -6,10 +6,10 @@
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
 #include "3D/Overlay.h"
-#include "3D/TextMesh.h"
 #include "Core/FrameRate.h"
 #include "Input/Input.h"
 #include "Objects/ObjNode.h"
+#include "Objects/TextMesh.h"
 
 #include <GL/gl.h>
 
