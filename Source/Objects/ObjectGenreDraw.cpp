@@ -4,12 +4,6 @@
 #include "3D/OGL_Support.h"
 #include "3D/Overlay.h"
 #include "Core/Alerts.h"
-#include "Skeleton/Skeleton.h"
-
-void DrawSkeletonNode(ObjNode* node)
-{
-    DrawSkinnedMeshes(node);
-}
 
 void DrawDisplayGroupNode(ObjNode* node)
 {

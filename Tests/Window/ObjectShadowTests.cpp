@@ -11,6 +11,7 @@
 #include "Objects/BaseGroup.h"
 #include "Objects/DisplayGroups.h"
 #include "Objects/ObjNode.h"
+#include "Objects/ObjectPicking.h"
 #include "Shell/Boot.h"
 #include "Support/TempFolder.h"
 #include "Tarnet/Tarnet.h"
