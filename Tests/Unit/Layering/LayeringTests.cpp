@@ -4,7 +4,12 @@
 //   core    Core/: alerts, memory blocks, readers, the console, the program state, files,
 //           preferences, frame timing, the window
 //   input   Input/: needs, bindings, the poll, controllers, mouse capture, rumble
-//   engine  3D/, Objects/, Terrain/, Skeleton/ and the overlay projection
+//   the engine, itself four layers, each calling only those below it:
+//     render    3D/: math, OpenGL, models, sprites, the overlay projection, the picking primitives
+//     objects   Objects/: object nodes, their moves and drawing, nodes made of sprites, text and quads,
+//               object picking
+//     skeleton  Skeleton/: skeleton nodes, which register with the objects how to move, draw and pick them
+//     terrain   Terrain/: supertiles, fences, water, shadows, spline items, world picking
 //   game    Gameplay/, Interface/, Sound/
 //   screens Screens/: the title, story, level intro and main menu screens and the menu tables
 //   shell   Shell/ and the program's entry: boot, main routine, level cycle, scripted play
@@ -27,14 +32,18 @@ enum Layer
     kHost,
     kCore,
     kInput,
-    kEngine,
+    kRender,
+    kObjects,
+    kSkeleton,
+    kTerrain,
     kGame,
     kScreens,
     kShell,
     kUnplaced // a folder the table does not know: every new folder must be given its layer
 };
 
-const char* const kLayerNames[] = {"host", "core", "input", "engine", "game", "screens", "shell", "unplaced"};
+const char* const kLayerNames[] = {"host",    "core", "input",   "render", "objects", "skeleton",
+                                   "terrain", "game", "screens", "shell",  "unplaced"};
 
 struct FolderLayer
 {
@@ -46,12 +55,10 @@ const FolderLayer kFolderLayers[] = {
     {"Tarnet/", kHost},
     {"Source/Core/", kCore},
     {"Source/Input/", kInput},
-    {"Source/3D/", kEngine},
-    {"Source/Objects/", kEngine},
-    {"Source/Terrain/", kEngine},
-    {"Source/Skeleton/", kEngine},
-    // The 640 x 480 overlay projection is what the renderer's overlay pass draws in.
-    {"Source/Interface/Overlay.", kEngine},
+    {"Source/3D/", kRender},
+    {"Source/Objects/", kObjects},
+    {"Source/Skeleton/", kSkeleton},
+    {"Source/Terrain/", kTerrain},
     {"Source/Gameplay/", kGame},
     {"Source/Interface/", kGame},
     {"Source/Sound/", kGame},
@@ -169,6 +176,28 @@ TEST(Layering, TheCheckCatchesAScreenReachingTheShell)
     std::vector<std::string> faults = LayeringFaults(includes);
     ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
     EXPECT_EQ(faults[0], "Source/Screens/ScreenLevelIntro.cpp:28 (screens) includes Shell/Level.h (shell)");
+}
+
+TEST(Layering, TheCheckCatchesAnEngineFolderReachingAFolderAboveIt)
+{
+    // The renderer draws object nodes only through what the objects hand it, the objects move skeleton
+    // nodes only through the routines the skeletons register: either reaching up would close a circle.
+    std::vector<Include> includes = {
+        {"Source/Objects/ObjNode.h", 12, "3D/Math3D.h", true},
+        {"Source/Skeleton/Skeleton.h", 17, "Objects/ObjNode.h", true},
+        {"Source/Terrain/SplineObjects.cpp", 9, "Skeleton/Skeleton.h", true},
+        {"Source/3D/PickingPrimitives.cpp", 6, "Objects/ObjNode.h", true},
+        {"Source/Objects/ObjectHooks.cpp", 4, "Skeleton/Skeleton.h", true},
+        {"Source/Skeleton/SkeletonSkin.cpp", 10, "Terrain/Terrain.h", true},
+        {"Source/3D/OGL_DrawScene.cpp", 9, "Input/Input.h", true},
+    };
+    std::vector<std::string> faults = LayeringFaults(includes);
+    std::vector<std::string> expected = {
+        "Source/3D/PickingPrimitives.cpp:6 (render) includes Objects/ObjNode.h (objects)",
+        "Source/Objects/ObjectHooks.cpp:4 (objects) includes Skeleton/Skeleton.h (skeleton)",
+        "Source/Skeleton/SkeletonSkin.cpp:10 (skeleton) includes Terrain/Terrain.h (terrain)",
+    };
+    EXPECT_EQ(faults, expected);
 }
 
 TEST(Layering, TheCheckCatchesAnIncludeFromCoreToInput)
