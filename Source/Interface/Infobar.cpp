@@ -10,6 +10,7 @@
 #include "Core/LevelGlobals.h"
 #include "Core/Prefs.h"
 #include "Gameplay/Eggs.h"
+#include "Gameplay/HudMessages.h"
 #include "Gameplay/Player.h"
 #include "Input/Input.h"
 #include "Interface/InfobarLocal.h"
@@ -250,6 +251,8 @@ void InitInfobar()
     gEggFlashTimer = 0;
     gLensFlareOn = true;
     SetEggDeliveredProc(SetEggFlash);
+    static const HudMessageRoutines kHudMessages = {ShowLapNum, ShowLivesMessage, ShowHudMessage};
+    SetHudMessageRoutines(&kHudMessages); // play stands below the HUD and shows its pop-ups through these
 
     ObjectDefinition def = {};
     def.genre = CUSTOM_DRAW_GENRE;
