@@ -10,7 +10,10 @@
 //               object picking
 //     skeleton  Skeleton/: skeleton nodes, which register with the objects how to move, draw and pick them
 //     terrain   Terrain/: supertiles, fences, water, shadows, spline items, world picking
-//   game    Gameplay/, Interface/, Sound/
+//   the game, three layers:
+//     sound      Sound/: the game's sounds and songs
+//     gameplay   Gameplay/: play, which shows its HUD pop-ups through routines the HUD registers
+//     interface  Interface/: the HUD, the menus' machinery, fades, languages
 //   screens Screens/: the title, story, level intro and main menu screens and the menu tables
 //   shell   Shell/ and the program's entry: boot, main routine, level cycle, scripted play
 
@@ -36,14 +39,18 @@ enum Layer
     kObjects,
     kSkeleton,
     kTerrain,
-    kGame,
+    kSound,
+    kGameplay,
+    kInterface,
     kScreens,
     kShell,
     kUnplaced // a folder the table does not know: every new folder must be given its layer
 };
 
-const char* const kLayerNames[] = {"host",    "core", "input",   "render", "objects", "skeleton",
-                                   "terrain", "game", "screens", "shell",  "unplaced"};
+const char* const kLayerNames[] = {"host",     "core",    "input",   "render",   "objects",
+                                   "skeleton", "terrain", "sound",   "gameplay", "interface",
+                                   "screens",  "shell",   "unplaced"};
+static_assert(sizeof(kLayerNames) / sizeof(kLayerNames[0]) == kUnplaced + 1, "a name for every layer");
 
 struct FolderLayer
 {
@@ -59,9 +66,9 @@ const FolderLayer kFolderLayers[] = {
     {"Source/Objects/", kObjects},
     {"Source/Skeleton/", kSkeleton},
     {"Source/Terrain/", kTerrain},
-    {"Source/Gameplay/", kGame},
-    {"Source/Interface/", kGame},
-    {"Source/Sound/", kGame},
+    {"Source/Sound/", kSound},
+    {"Source/Gameplay/", kGameplay},
+    {"Source/Interface/", kInterface},
     {"Source/Screens/", kScreens},
     {"Source/Shell/", kShell},
     {"Source/Main.cpp", kShell},
@@ -196,6 +203,24 @@ TEST(Layering, TheCheckCatchesAnEngineFolderReachingAFolderAboveIt)
         "Source/3D/PickingPrimitives.cpp:6 (render) includes Objects/ObjNode.h (objects)",
         "Source/Objects/ObjectHooks.cpp:4 (objects) includes Skeleton/Skeleton.h (skeleton)",
         "Source/Skeleton/SkeletonSkin.cpp:10 (skeleton) includes Terrain/Terrain.h (terrain)",
+    };
+    EXPECT_EQ(faults, expected);
+}
+
+TEST(Layering, TheCheckCatchesPlayReachingTheHud)
+{
+    // The HUD reads the players and shows play's pop-ups through routines it registers; play that
+    // included the HUD would tie the two folders in a circle again.
+    std::vector<Include> includes = {
+        {"Source/Interface/Infobar.cpp", 13, "Gameplay/Player.h", true},
+        {"Source/Gameplay/PlayerRace.cpp", 8, "Interface/Infobar.h", true},
+        {"Source/Gameplay/Shots.cpp", 9, "Sound/GameSound.h", true},
+        {"Source/Sound/GameSound.cpp", 4, "Gameplay/Player.h", true},
+    };
+    std::vector<std::string> faults = LayeringFaults(includes);
+    std::vector<std::string> expected = {
+        "Source/Gameplay/PlayerRace.cpp:8 (gameplay) includes Interface/Infobar.h (interface)",
+        "Source/Sound/GameSound.cpp:4 (sound) includes Gameplay/Player.h (gameplay)",
     };
     EXPECT_EQ(faults, expected);
 }
