@@ -8,8 +8,6 @@
 // Unless a contract says otherwise, an output pointer must not alias an input.
 #pragma once
 
-struct ObjNode;
-
 // ---------------------------------------------------------------------------------------------------------
 // Records
 // ---------------------------------------------------------------------------------------------------------
@@ -152,15 +150,6 @@ float DampVectorXZ(Vector3D* v, float friction); // as DampVector3 on x and z; y
 float DecayTowardZero(float value, float amount);
 // Y rotation (0..2pi) that faces from -> to on the ground plane; oldAngle when the points coincide.
 float HeadingFromTo(float oldAngle, float fromX, float fromZ, float toX, float toZ);
-// Turns node->Rotation.y toward the target without overshooting. from may be null (node's position);
-// addTargetOffset adds the node's HomingOffset x, z to the target; outCross (may be null) receives the
-// 2D cross of facing and direction, positive when the target is clockwise seen from above. Returns the
-// angle still to turn (0 when the target is on the turning point).
-float TurnTowardOnY(ObjNode* node, const Point3D* from, float targetX, float targetZ, float turnSpeed,
-                    bool addTargetOffset, float* outCross);
-// Pitches node->Rotation.x toward target without overshooting. from may be null (node's position).
-// Returns the angle still to turn.
-float TurnTowardOnX(ObjNode* node, const Point3D* from, const Point3D* target, float turnSpeed);
 
 // ---------------------------------------------------------------------------------------------------------
 // Visibility and intersection tests (VisibilityTests.cpp)

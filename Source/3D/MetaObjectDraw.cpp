@@ -2,8 +2,8 @@
 // change goes through the caches of the OpenGL support, and each mesh is one indexed draw call.
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Local.h"
+#include "3D/Overlay.h"
 #include "Core/Alerts.h"
-#include "Interface/Overlay.h"
 
 #include <cmath>
 

@@ -6,9 +6,16 @@
 #include "Core/FrameRate.h"
 #include "Core/Memory.h"
 #include "Core/ProgramState.h"
-#include "Objects/ObjNode.h"
 
 #include <cstdio>
+
+// The node count is the object engine's, which stands above the renderer.
+static int (*gLiveNodeCounter)() = nullptr;
+
+void OGL_SetLiveNodeCounter(int (*counter)())
+{
+    gLiveNodeCounter = counter;
+}
 
 static void DrawStatisticLine(const char* label, int value, float y)
 {
@@ -31,7 +38,7 @@ void OGL_DrawStatistics()
     DrawStatisticLine("tri:", gTrianglesDrawn, 115);
     DrawStatisticLine("KB:", (int)(gLiveBlockBytes / 1024), 130);
     DrawStatisticLine("PTR:", gLiveBlockCount, 145);
-    DrawStatisticLine("OBJ:", gLiveNodeCount, 160);
+    DrawStatisticLine("OBJ:", gLiveNodeCounter ? gLiveNodeCounter() : 0, 160);
     DrawStatisticLine("DRW:", gFrameStats.drawCalls, 175);
 
     // The pane resolution actually drawn, and the detail choice with what automatic made of it.

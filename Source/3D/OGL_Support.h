@@ -143,6 +143,8 @@ void OGL_GetLastPaneResolution(int* width, int* height);
 // The shell's routine run after each frame is drawn and before it is presented, while the back
 // buffer holds the finished picture (the screenshot key reads it there); null for none.
 void OGL_SetFrameDrawnRoutine(void (*routine)());
+// The object engine registers how many nodes are alive, for the statistics overlay (0 without it).
+void OGL_SetLiveNodeCounter(int (*counter)());
 
 // The game sound registers the routine that moves its listeners with the cameras; setting up the
 // view and both camera updates below call it.

@@ -1,7 +1,8 @@
 // Picking.h: exact geometry picking. Where does a line segment first cross the drawn triangles of the
 // world, and where does a ray first strike them? Four kinds of geometry can be picked: the meshes of
-// world objects (skinned meshes of skeleton nodes, a cached world-space copy of display groups), the
-// terrain's supertile meshes, the fences and the water patches.
+// world objects (skinned meshes of skeleton nodes, a cached world-space copy of display groups;
+// Objects/ObjectPicking.h), the terrain's supertile meshes, the fences and the water patches
+// (Terrain/WorldPicking.h). This file holds what they share: the records and the mesh tests.
 //
 // Every hit reports the hit point, the plane normal of the triangle struck (for its vertex order, as
 // PlaneFromTriangle gives it) and the distance t from the start along the unit direction. Only strictly
@@ -16,8 +17,6 @@
 
 #include "3D/Math3D.h"
 #include "3D/MetaObjects.h"
-
-struct ObjNode;
 
 struct PickSegment
 {
@@ -42,38 +41,6 @@ constexpr int PICK_GRID_REACH = 2; // grid rejection keeps nodes within this man
 extern bool gPickBothSides;
 
 // ---------------------------------------------------------------------------------------------------------
-// Object queries (PickingObjects.cpp)
-// ---------------------------------------------------------------------------------------------------------
-
-// Nearest world node (slot below 3000) hit by the segment among live nodes with no statusMask bit and a
-// cTypeMask bit. With gridReject a node is tested only if on every axis its GridCell is within 2 of the
-// start's or the end's cell. Outputs may be null; outDistance gets 10,000,000 when nothing was hit.
-// Genres other than skeleton, display group and custom draw are fatal.
-ObjNode* OGL_DoLineSegmentCollision(const PickSegment* segment, uint32_t statusMask, uint32_t cTypeMask,
-                                    Point3D* outPoint, Vector3D* outNormal, float* outDistance,
-                                    bool gridReject);
-// The same for a ray (no grid rejection, both faces); ray->distance gets the nearest distance.
-ObjNode* OGL_DoRayCollision(PickRay* ray, uint32_t statusMask, uint32_t cTypeMask, Point3D* outPoint,
-                            Vector3D* outNormal);
-// Fills a display group's world-geometry cache from its BaseGroup and sets WorldPointsValid.
-void CalcObjectWorldPoints(ObjNode* node);
-
-// ---------------------------------------------------------------------------------------------------------
-// World geometry (PickingWorld.cpp): true on a hit, with the nearest hit's point and (optional) normal
-// and distance. Segment distances are 10,000,000 without a hit.
-// ---------------------------------------------------------------------------------------------------------
-
-bool SegmentHitsTerrain(const PickSegment* segment, Point3D* outPoint, Vector3D* outNormal,
-                        float* outDistance); // built supertiles, front faces unless gPickBothSides
-// Every fence but the enemy barriers, both faces; the normal is turned to face the segment's start.
-bool SegmentHitsFences(const PickSegment* segment, Point3D* outPoint, Vector3D* outNormal,
-                       float* outDistance);
-// Every water patch, both faces; the normal is turned to face the segment's start.
-bool SegmentHitsWater(const PickSegment* segment, Point3D* outPoint, Vector3D* outNormal, float* outDistance);
-// Built supertiles whose 840-unit sphere the ray passes; ray->distance is written only on a hit.
-bool RayHitsTerrain(PickRay* ray, Point3D* outPoint, Vector3D* outNormal);
-
-// ---------------------------------------------------------------------------------------------------------
 // Primitives (PickingPrimitives.cpp)
 // ---------------------------------------------------------------------------------------------------------
 
@@ -92,11 +59,28 @@ bool SegmentHitsMesh(const PickSegment* segment, const Vector3D* direction, cons
 bool SegmentHitsCachedMesh(const PickSegment* segment, const Vector3D* direction, const PlaneEquation* planes,
                            const VertexArrayGeometry* mesh, Point3D* outPoint, Vector3D* outNormal,
                            float* outDistance);
-// Over a skeleton node's current skinned meshes.
-bool SegmentHitsSkinnedMeshes(const PickSegment* segment, const ObjNode* node, Point3D* outPoint,
-                              Vector3D* outNormal, float* outDistance);
 // Nearest hit of a ray on a mesh, both faces; ray->distance gets it (1,000,000 when none).
 bool RayHitsMesh(PickRay* ray, const VertexArrayGeometry* mesh, Point3D* outPoint, Vector3D* outNormal);
-// Over a display group's cached meshes (filled first when stale) / a skeleton's skinned meshes.
-bool RayHitsCachedMeshes(PickRay* ray, ObjNode* node, Point3D* outPoint, Vector3D* outNormal);
-bool RayHitsSkinnedMeshes(PickRay* ray, const ObjNode* node, Point3D* outPoint, Vector3D* outNormal);
+
+// ---------------------------------------------------------------------------------------------------------
+// Shared by the pickers of each kind of geometry (Objects/ObjectPicking.h, Terrain/WorldPicking.h)
+// ---------------------------------------------------------------------------------------------------------
+
+// The nearest hit found so far; distance starts at the query's no-hit distance.
+struct PickHit
+{
+    Point3D point;
+    Vector3D normal;
+    float distance;
+};
+
+// Every triangle of the mesh in index order; a strictly nearer crossing replaces *best. planes may be
+// null (computed per triangle). True when any triangle was crossed, nearer or not.
+bool SegmentAgainstMesh(const PickSegment* segment, const Vector3D* direction,
+                        const VertexArrayGeometry* mesh, const PlaneEquation* planes, PickHit* best);
+bool RayAgainstMesh(const PickRay* ray, const VertexArrayGeometry* mesh, const PlaneEquation* planes,
+                    PickHit* best);
+// Copies a hit to whichever outputs are given.
+void ReportPickHit(const PickHit* hit, Point3D* outPoint, Vector3D* outNormal, float* outDistance);
+// The unit direction from start to end; false for a segment too short to have one.
+bool SegmentDirection(const PickSegment* segment, Vector3D* direction);

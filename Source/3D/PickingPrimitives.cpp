@@ -4,12 +4,19 @@
 #include <cmath>
 
 #include "3D/Picking.h"
-#include "3D/PickingLocal.h"
 
 bool gPickBothSides = false;
 
 constexpr float kEdgeTolerance = 0.0001f; // points on an edge count as inside
 constexpr float kParallelLimit = 0.0001f; // |n . d| below this: the line runs along the plane
+
+bool SegmentDirection(const PickSegment* segment, Vector3D* direction)
+{
+    Vector3D delta = {segment->end.x - segment->start.x, segment->end.y - segment->start.y,
+                      segment->end.z - segment->start.z};
+    Normalize3(&delta, direction);
+    return direction->x != 0 || direction->y != 0 || direction->z != 0;
+}
 
 bool PointInTriangle3D(const Point3D* point, const Point3D triangle[3], const Vector3D* normal)
 {

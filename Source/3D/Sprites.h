@@ -1,14 +1,11 @@
 // Sprites.h: sprite groups (numbered lists of single images, each wrapped in a material, kept in
-// gSpriteGroupList of MetaObjects.h) and sprite objects (one sprite of a group as an ObjNode drawn in the
-// 2D overlay). Every failure is fatal.
+// gSpriteGroupList of MetaObjects.h) Every failure is fatal. A sprite as an object node is
+// made in Objects/SpriteObjects.h.
 #pragma once
 
 #include <cstdint>
 
 #include "3D/MetaObjects.h"
-
-struct ObjNode;
-struct ObjectDefinition;
 
 void InitSpriteManager(); // start-up: every group slot empty
 
@@ -30,7 +27,3 @@ void DisposeAllSpriteGroups();
 // Adds MO_MATERIAL_FLAG_ALWAYS_BLEND to one sprite's material, or to every sprite of the group.
 void BlendASprite(int groupNum, int type);
 void BlendAllSpritesInGroup(int groupNum);
-
-// A SPRITE_GENRE node showing sprite def->artIndex of group def->artGroup, placed at the node's
-// Position and sized by Scale.x overlay units; null when no node can be made.
-ObjNode* MakeSpriteObject(ObjectDefinition* def, bool centered);

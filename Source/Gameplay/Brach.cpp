@@ -8,6 +8,7 @@
 #include "Core/FrameRate.h"
 #include "Core/Random.h"
 #include "Gameplay/Player.h"
+#include "Objects/TurnHelpers.h"
 #include "Skeleton/Skeleton.h"
 #include "Sound/GameSound.h"
 #include "Terrain/Shadows.h"

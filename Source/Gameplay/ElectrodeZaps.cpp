@@ -11,6 +11,7 @@
 #include "Core/Detail.h"
 #include "Core/FrameRate.h"
 #include "Core/Random.h"
+#include "Objects/ObjectPicking.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,6 +13,7 @@
 #include "Gameplay/Effects.h"
 #include "Gameplay/Eggs.h"
 #include "Gameplay/Player.h"
+#include "Objects/ObjectPicking.h"
 #include "Skeleton/Skeleton.h"
 #include "Sound/GameSound.h"
 #include "Terrain/Collision.h"

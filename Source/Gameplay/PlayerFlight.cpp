@@ -14,6 +14,7 @@
 #include "Gameplay/Eggs.h"
 #include "Gameplay/Weapons.h"
 #include "Input/Input.h"
+#include "Objects/ObjectPicking.h"
 #include "Skeleton/Skeleton.h"
 #include "Sound/GameSound.h"
 #include "Terrain/Collision.h"

@@ -5,7 +5,7 @@
 #include "Core/LevelGlobals.h"
 #include "Core/ProgramState.h"
 #include "Gameplay/Eggs.h"
-#include "Interface/Infobar.h"
+#include "Gameplay/HudMessages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +31,7 @@ static void FinishLap(int player)
     PlayerRecord& record = gPlayers[player];
     record.lap++;
     if (record.lap < kRaceLaps) {
-        ShowLapNum(player);
+        ShowLapBegun(player);
         return;
     }
     record.raceFinished = true;

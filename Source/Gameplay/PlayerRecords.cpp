@@ -11,9 +11,9 @@
 #include "Gameplay/Camera.h"
 #include "Gameplay/Effects.h"
 #include "Gameplay/Eggs.h"
+#include "Gameplay/HudMessages.h"
 #include "Gameplay/Weapons.h"
 #include "Input/Input.h"
-#include "Interface/Infobar.h"
 #include "Objects/DisplayGroups.h"
 #include "Skeleton/Skeleton.h"
 #include "Terrain/Collision.h"
@@ -342,7 +342,7 @@ void RespawnPlayer(int player)
         break;
     }
     if (gPlayMode == kPlayMode_Adventure || gPlayMode == kPlayMode_Battle)
-        ShowLivesMessage(player); // the lives left, while there are any
+        ShowLivesLeft(player); // the lives left, while there are any
 
     // 2. Back at the respawn point, high up, at the respawn speed.
     MorphToSkeletonAnim(node->Skeleton, PLAYER_ANIM_FLY_VARIANT, 4);

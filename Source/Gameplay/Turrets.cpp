@@ -17,6 +17,7 @@
 #include "Core/Random.h"
 #include "Gameplay/ItemsLocal.h"
 #include "Gameplay/Player.h"
+#include "Objects/TurnHelpers.h"
 #include "Sound/GameSound.h"
 #include "Terrain/Collision.h"
 

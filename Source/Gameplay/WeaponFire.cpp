@@ -8,6 +8,7 @@
 #include "Gameplay/Effects.h"
 #include "Gameplay/Player.h"
 #include "Objects/ObjNode.h"
+#include "Objects/ObjectPicking.h"
 #include "Sound/GameSound.h"
 
 #include <algorithm>

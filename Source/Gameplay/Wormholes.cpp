@@ -14,9 +14,9 @@
 #include "Core/LevelGlobals.h"
 #include "Gameplay/Camera.h"
 #include "Gameplay/Effects.h"
+#include "Gameplay/HudMessages.h"
 #include "Gameplay/Player.h"
 #include "Input/Input.h"
-#include "Interface/Infobar.h"
 #include "Objects/DisplayGroups.h"
 #include "Skeleton/Skeleton.h"
 #include "Sound/GameSound.h"
@@ -282,5 +282,5 @@ ObjNode* MakeExitWormhole(float x, float z)
 // put that.
 void ShowWinLoseSprite(int player, int result)
 {
-    ShowHudMessage(player, result);
+    ShowRaceOutcome(player, result);
 }

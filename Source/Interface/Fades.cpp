@@ -6,9 +6,9 @@
 
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
+#include "3D/Overlay.h"
 #include "Core/FrameRate.h"
 #include "Input/Input.h"
-#include "Interface/Overlay.h"
 #include "Objects/ObjNode.h"
 #include "Sound/GameSound.h"
 

@@ -3,17 +3,19 @@
 #include "Interface/Infobar.h"
 
 #include "3D/OGL_Support.h"
+#include "3D/Overlay.h"
 #include "3D/Sprites.h"
 #include "Core/Alerts.h"
 #include "Core/FrameRate.h"
 #include "Core/LevelGlobals.h"
 #include "Core/Prefs.h"
 #include "Gameplay/Eggs.h"
+#include "Gameplay/HudMessages.h"
 #include "Gameplay/Player.h"
 #include "Input/Input.h"
 #include "Interface/InfobarLocal.h"
-#include "Interface/Overlay.h"
 #include "Objects/ObjNode.h"
+#include "Objects/SpriteObjects.h"
 
 #include <GL/gl.h>
 #include <cmath>
@@ -249,6 +251,8 @@ void InitInfobar()
     gEggFlashTimer = 0;
     gLensFlareOn = true;
     SetEggDeliveredProc(SetEggFlash);
+    static const HudMessageRoutines kHudMessages = {ShowLapNum, ShowLivesMessage, ShowHudMessage};
+    SetHudMessageRoutines(&kHudMessages); // play stands below the HUD and shows its pop-ups through these
 
     ObjectDefinition def = {};
     def.genre = CUSTOM_DRAW_GENRE;

@@ -1,7 +1,7 @@
 // Infobar.h: the in-game heads-up display drawn over each player pane: the health, shield and
 // jet-fuel gauges, the weapon panel, the rotating mini-map, the lives and egg counters, the race and
 // battle indicators, the aiming reticle, pop-up messages, the lens flare and the split-screen divider.
-// Everything is drawn in the 2D overlay (Interface/Overlay.h) from the infobar sprite group (64
+// Everything is drawn in the 2D overlay (3D/Overlay.h) from the infobar sprite group (64
 // images); a sprite number outside the group is fatal.
 #pragma once
 

@@ -4,12 +4,12 @@
 
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
+#include "3D/Overlay.h"
 #include "Core/Alerts.h"
 #include "Core/LevelGlobals.h"
 #include "Core/Prefs.h"
 #include "Gameplay/Player.h"
 #include "Interface/Infobar.h"
-#include "Interface/Overlay.h"
 #include "Objects/ObjNode.h"
 #include "Skeleton/Skeleton.h"
 

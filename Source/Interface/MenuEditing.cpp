@@ -4,12 +4,12 @@
 #include "Interface/MenuLocal.h"
 
 #include "3D/Atlas.h"
-#include "3D/TextMesh.h"
 #include "Core/Alerts.h"
 #include "Core/FrameRate.h"
 #include "Input/Input.h"
 #include "Interface/LocalizedStrings.h"
 #include "Objects/ObjNode.h"
+#include "Objects/TextMesh.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,15 +5,15 @@
 
 #include "3D/Atlas.h"
 #include "3D/OGL_Support.h"
-#include "3D/TextMesh.h"
+#include "3D/Overlay.h"
 #include "Core/Alerts.h"
 #include "Core/Prefs.h"
 #include "Input/Input.h"
 #include "Interface/LocalizedStrings.h"
-#include "Interface/Overlay.h"
 #include "Interface/StringIDs.h"
 #include "Interface/Twitch.h"
 #include "Objects/ObjNode.h"
+#include "Objects/TextMesh.h"
 
 #include <GL/gl.h>
 #include <algorithm>

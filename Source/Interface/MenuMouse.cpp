@@ -4,11 +4,12 @@
 
 #include "3D/MetaObjects.h"
 #include "3D/Sprites.h"
-#include "3D/TextMesh.h"
 #include "Core/Alerts.h"
 #include "Core/FrameRate.h"
 #include "Input/Input.h"
 #include "Objects/ObjNode.h"
+#include "Objects/SpriteObjects.h"
+#include "Objects/TextMesh.h"
 
 #include <algorithm>
 #include <cfloat>

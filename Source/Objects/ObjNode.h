@@ -342,6 +342,21 @@ void StoreOldBoxes(ObjNode* node);                         // old box values and
 void SetNodeShadowMover(void (*mover)(ObjNode* owner));
 
 // ---------------------------------------------------------------------------------------------------------
+// Skeletons stand above the object engine (Skeleton/Skeleton.h): making a skeleton node registers how the
+// engine moves, draws, frees and picks one, so a node holding a Skeleton always finds them set.
+// ---------------------------------------------------------------------------------------------------------
+
+struct NodeSkeletonRoutines
+{
+    void (*advance)(ObjNode* node); // one frame of the pose, before the move routine
+    void (*skin)(ObjNode* node);    // skins the meshes and derives ModelBounds, after the move routine
+    void (*draw)(ObjNode* node);    // the skin of this frame
+    void (*release)(ObjNode* node); // frees node->Skeleton (the engine clears the field)
+    const VertexArrayGeometry* (*skinnedMeshes)(const ObjNode* node, int* meshCount); // for picking
+};
+void SetNodeSkeletonRoutines(const NodeSkeletonRoutines* routines); // copied
+
+// ---------------------------------------------------------------------------------------------------------
 // Drawing (ObjectDraw.cpp)
 // ---------------------------------------------------------------------------------------------------------
 

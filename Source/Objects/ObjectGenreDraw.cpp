@@ -2,14 +2,8 @@
 #include "Objects/ObjectsLocal.h"
 
 #include "3D/OGL_Support.h"
+#include "3D/Overlay.h"
 #include "Core/Alerts.h"
-#include "Interface/Overlay.h"
-#include "Skeleton/Skeleton.h"
-
-void DrawSkeletonNode(ObjNode* node)
-{
-    DrawSkinnedMeshes(node);
-}
 
 void DrawDisplayGroupNode(ObjNode* node)
 {

@@ -1,24 +1,48 @@
 // ObjectHooks.cpp: the steps of the object engine that belong to other subsystems. Each routine is called
 // at its place in the move pass or deletion; its owner fills the body in.
 #include "Objects/ObjectsLocal.h"
-#include "Skeleton/Skeleton.h"
+
+// Skeletal animation lives above the engine; making a skeleton node registers its routines.
+static NodeSkeletonRoutines gSkeletonRoutines = {};
+
+void SetNodeSkeletonRoutines(const NodeSkeletonRoutines* routines)
+{
+    gSkeletonRoutines = *routines;
+}
 
 // Skeletal animation: advances the pose of node->Skeleton by one frame.
 void AdvanceNodeAnimation(ObjNode* node)
 {
-    AdvanceSkeletonAnimation(node);
+    if (gSkeletonRoutines.advance)
+        gSkeletonRoutines.advance(node);
 }
 
 // Skeletal animation: skins node->Skeleton's meshes and derives ModelBounds from them.
 void SkinNodeGeometry(ObjNode* node)
 {
-    UpdateSkinnedGeometry(node);
+    if (gSkeletonRoutines.skin)
+        gSkeletonRoutines.skin(node);
 }
 
 // Skeletal animation: releases node->Skeleton; DisposeObject clears the field afterwards.
 void FreeNodeSkeleton(ObjNode* node)
 {
-    FreeSkeletonInstance(node->Skeleton, node->ArtIndex);
+    if (gSkeletonRoutines.release)
+        gSkeletonRoutines.release(node);
+}
+
+void DrawSkeletonNode(ObjNode* node)
+{
+    if (gSkeletonRoutines.draw)
+        gSkeletonRoutines.draw(node);
+}
+
+const VertexArrayGeometry* NodeSkinnedMeshes(const ObjNode* node, int* meshCount)
+{
+    if (gSkeletonRoutines.skinnedMeshes)
+        return gSkeletonRoutines.skinnedMeshes(node, meshCount);
+    *meshCount = 0;
+    return nullptr;
 }
 
 // Particles and effects live above the engine; they register how a deleted node lets go of them.

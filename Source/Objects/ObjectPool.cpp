@@ -9,6 +9,7 @@
 // frames can always be checked against its Stamp (NodeFromRef), wherever the node lived.
 #include <cstring>
 
+#include "3D/OGL_Support.h"
 #include "Core/Memory.h"
 #include "Core/Random.h"
 #include "Objects/NodeRef.h"
@@ -57,9 +58,15 @@ static void BuildTemplateNode()
     node->VertexArrayPool = DEFAULT_VERTEX_ARRAY_POOL;
 }
 
+static int LiveNodeCount()
+{
+    return gLiveNodeCount;
+}
+
 void InitObjectManager()
 {
     InitObjectPool();
+    OGL_SetLiveNodeCounter(LiveNodeCount); // the statistics overlay counts nodes without reaching up here
 }
 
 void InitObjectPool()

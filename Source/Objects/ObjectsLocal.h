@@ -33,9 +33,12 @@ void StopNodeLoopSound(ObjNode* node);        // stops the node's looping effect
 void ReleaseTerrainItem(ObjNode* node);       // lets the node's map item be created again later
 void RemoveNodeFromSplineList(ObjNode* node); // takes a spline-driven node off the spline object list
 void MoveNodeShadow(ObjNode* node);           // the node's shadow follows it, for nodes with a Shadow
+void DrawSkeletonNode(ObjNode* node);         // the skin of this frame (a genre drawer)
+// The skinned meshes of this frame that picking tests; none (count 0) before any skeleton node was made.
+const VertexArrayGeometry* NodeSkinnedMeshes(const ObjNode* node, int* meshCount);
 
-// Genre drawers, called by DrawObjectList when the node has no DrawProc (ObjectGenreDraw.cpp).
-void DrawSkeletonNode(ObjNode* node);
+// Genre drawers, called by DrawObjectList when the node has no DrawProc (ObjectGenreDraw.cpp; skeleton
+// nodes above).
 void DrawDisplayGroupNode(ObjNode* node);
 void DrawSpriteNode(ObjNode* node);
 void DrawTextMeshNode(ObjNode* node);

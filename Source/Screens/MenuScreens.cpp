@@ -12,6 +12,7 @@
 #include "Input/Input.h"
 #include "Interface/Fades.h"
 #include "Objects/ObjNode.h"
+#include "Objects/SpriteObjects.h"
 #include "Sound/GameSound.h"
 
 #include <SDL.h>

@@ -16,6 +16,7 @@
 #include "Interface/MenuBuild.h"
 #include "Interface/StringIDs.h"
 #include "Objects/ObjNode.h"
+#include "Objects/SpriteObjects.h"
 #include "Sound/GameSound.h"
 
 #include <GL/gl.h>

@@ -5,11 +5,11 @@
 #include "3D/Atlas.h"
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
-#include "3D/TextMesh.h"
+#include "3D/Overlay.h"
 #include "Core/FrameRate.h"
 #include "Input/Input.h"
-#include "Interface/Overlay.h"
 #include "Objects/ObjNode.h"
+#include "Objects/TextMesh.h"
 
 #include <GL/gl.h>
 

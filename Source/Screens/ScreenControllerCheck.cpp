@@ -6,7 +6,6 @@
 
 #include "3D/Atlas.h"
 #include "3D/OGL_Support.h"
-#include "3D/TextMesh.h"
 #include "Core/FrameRate.h"
 #include "Core/Log.h"
 #include "Input/Input.h"
@@ -15,6 +14,7 @@
 #include "Interface/StringIDs.h"
 #include "Interface/Twitch.h"
 #include "Objects/ObjNode.h"
+#include "Objects/TextMesh.h"
 #include "Sound/GameSound.h"
 
 #include <algorithm>

@@ -26,6 +26,7 @@
 #include "Interface/StringIDs.h"
 #include "Objects/DisplayGroups.h"
 #include "Objects/ObjNode.h"
+#include "Objects/SpriteObjects.h"
 #include "Screens/MenuTables.h"
 #include "Skeleton/Skeleton.h"
 #include "Sound/GameSound.h"

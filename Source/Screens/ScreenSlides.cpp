@@ -7,6 +7,7 @@
 #include "3D/Sprites.h"
 #include "Core/FrameRate.h"
 #include "Objects/ObjNode.h"
+#include "Objects/SpriteObjects.h"
 #include "Sound/GameSound.h"
 
 #include <algorithm>

@@ -6,10 +6,10 @@
 
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
+#include "3D/Overlay.h"
 #include "Core/Prefs.h"
 #include "Input/Input.h"
 #include "Input/InputHook.h"
-#include "Interface/Overlay.h"
 
 #include <GL/gl.h>
 #include <SDL.h>

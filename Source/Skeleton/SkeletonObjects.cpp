@@ -6,8 +6,20 @@
 #include "Core/Alerts.h"
 #include "Core/Memory.h"
 
+static void ReleaseNodeSkeleton(ObjNode* node)
+{
+    FreeSkeletonInstance(node->Skeleton, node->ArtIndex);
+}
+
+// The object engine below moves, draws, frees and picks skeleton nodes through these.
+static const NodeSkeletonRoutines kSkeletonRoutines = {AdvanceSkeletonAnimation, UpdateSkinnedGeometry,
+                                                       DrawSkinnedMeshes, ReleaseNodeSkeleton,
+                                                       CurrentSkinnedMeshes};
+
 ObjNode* MakeNewSkeletonBaseData(ObjectDefinition* def)
 {
+    SetNodeSkeletonRoutines(&kSkeletonRoutines);
+
     // 1. The skeleton type must be loaded before anything is made from it.
     int type = def->artIndex;
     if (type >= MAX_SKELETON_TYPES || !gLoadedSkeletons[type])

@@ -4,9 +4,11 @@
 
 #include "3D/Picking.h"
 #include "Objects/ObjNode.h"
+#include "Objects/ObjectPicking.h"
 #include "Terrain/Collision.h"
 #include "Terrain/Terrain.h"
 #include "Terrain/Water.h"
+#include "Terrain/WorldPicking.h"
 
 constexpr float kNoSurface = -10000000.0f;
 constexpr float kAboveTop = 0.1f; // what stands on a box rests just above its top

@@ -4,6 +4,7 @@
 // QUORVEL_SCREENSHOTS to a folder to keep the pictures (hud-*.png).
 
 #include "3D/OGL_Support.h"
+#include "3D/Overlay.h"
 #include "Core/FrameRate.h"
 #include "Core/Pause.h"
 #include "Core/Prefs.h"
@@ -14,7 +15,6 @@
 #include "Interface/Fades.h"
 #include "Interface/Infobar.h"
 #include "Interface/InfobarLocal.h"
-#include "Interface/Overlay.h"
 #include "Objects/ObjNode.h"
 #include "Shell/Level.h"
 #include "Shell/LevelHarness.h"

@@ -2,7 +2,7 @@
 // material layers read from a file. What shows on screen must come from each mesh's own coordinates
 // and textures, never from what the mesh drawn before left behind.
 
-#include "RenderTestScene.h"
+#include "Support/RenderTestScene.h"
 
 #include "3D/TQ3D.h"
 #include "DataForge/Writers/TQ3DWriter.h"

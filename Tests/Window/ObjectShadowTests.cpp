@@ -2,7 +2,7 @@
 // shrinks as the object rises; and the picking cache of a display group holds its world-space triangles.
 // Set QUORVEL_SCREENSHOTS to a folder to keep the shadow pictures.
 
-#include "RenderTestScene.h"
+#include "Support/RenderTestScene.h"
 
 #include "3D/Picking.h"
 #include "3D/Sprites.h"
@@ -11,6 +11,7 @@
 #include "Objects/BaseGroup.h"
 #include "Objects/DisplayGroups.h"
 #include "Objects/ObjNode.h"
+#include "Objects/ObjectPicking.h"
 #include "Shell/Boot.h"
 #include "Support/TempFolder.h"
 #include "Tarnet/Tarnet.h"
@@ -60,19 +61,7 @@ PlayfieldDescription GentleSlope()
 // A display-group node holding a small red plate facing +z, with one collision box around it.
 ObjNode* MakePlateNode(float x, float y, float z)
 {
-    ObjectDefinition def = {};
-    def.genre = DISPLAY_GROUP_GENRE;
-    def.position = {x, y, z};
-    def.statusFlags = NODEBIT_NO_CULLING | NODEBIT_LIGHTING_OFF;
-    def.slot = 100;
-    def.scale = 1;
-    ObjNode* node = MakeNewObject(&def);
-    CreateBaseGroup(node);
-    MetaObject* red = MakeColorMaterial(0.9f, 0.1f, 0.1f, 1);
-    MetaObject* plate = MakeGridMesh(-25, -25, 25, 25, 0, 1, 1, red);
-    MO_AppendToGroup(node->BaseGroup, plate);
-    MO_DisposeObjectReference(plate);
-    MO_DisposeObjectReference(red);
+    ObjNode* node = MakeFlatSquareNode({x, y, z}, 25, 0.9f, 0.1f, 0.1f);
     SetSingleCollisionBox(node, 25, -25, -25, 25, 5, -5);
     return node;
 }
@@ -97,12 +86,7 @@ protected:
         inBuildFolder = std::make_unique<ScopedWorkingDirectory>(QUORVEL_BINARY_DIR);
         Tarnet::Startup();
         FindDataFolder();
-        setup.clearColor[0] = setup.clearColor[1] = setup.clearColor[2] = 0.0f;
-        setup.useFog = false;
-        setup.farClip = 20000;
-        setup.ambientColor[0] = setup.ambientColor[1] = setup.ambientColor[2] = 1.0f;
-        setup.lightCount = 1;
-        setup.lightDirection[0] = {0, -1, 0};
+        UseGroundLighting(&setup);
         MakeView();
         InitObjectManager();
         InitSpriteManager();

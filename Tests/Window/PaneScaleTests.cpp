@@ -1,8 +1,7 @@
 // The players' panes drawn off-screen at a lower resolution: the world is stretched over the window,
 // and the flat HUD drawn over a pane keeps the window's own pixels.
-#include "Objects/BaseGroup.h"
 #include "Objects/ObjNode.h"
-#include "RenderTestScene.h"
+#include "Support/RenderTestScene.h"
 
 // The HUD stand-in: a red box in window pixels, its edges on odd pixels that a half-resolution
 // buffer could not place.
@@ -33,17 +32,16 @@ static void DrawHudBox(ObjNode*)
     glPopAttrib();
 }
 
-class PaneScale : public RenderWindowTest
+class PaneScale : public ObjectViewTest
 {
 protected:
     void SetUp() override
     {
-        RenderWindowTest::SetUp();
+        ObjectViewTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        InitObjectManager();
-        MakeView();
-        MakeWorldWall();
+        // A white wall in front of the camera, lighting off: at full resolution its edges are hard.
+        MakeFlatSquareNode({3, 0, -200}, 50, 1, 1, 1);
         ObjectDefinition def = {};
         def.genre = CUSTOM_DRAW_GENRE;
         def.slot = FIRST_FLAT_SLOT + 1000;
@@ -51,29 +49,6 @@ protected:
         def.drawProc = DrawHudBox;
         def.scale = 1;
         MakeNewObject(&def);
-    }
-    void TearDown() override
-    {
-        DisposeAllObjects();
-        RenderWindowTest::TearDown();
-    }
-
-    // A white wall in front of the camera, lighting off: at full resolution its edges are hard.
-    static void MakeWorldWall()
-    {
-        ObjectDefinition def = {};
-        def.genre = DISPLAY_GROUP_GENRE;
-        def.position = {3, 0, -200};
-        def.statusFlags = NODEBIT_NO_CULLING | NODEBIT_LIGHTING_OFF;
-        def.slot = 100;
-        def.scale = 1;
-        ObjNode* node = MakeNewObject(&def);
-        CreateBaseGroup(node);
-        MetaObject* white = MakeColorMaterial(1, 1, 1, 1);
-        MetaObject* wall = MakeGridMesh(-50, -50, 50, 50, 0, 1, 1, white);
-        MO_AppendToGroup(node->BaseGroup, wall);
-        MO_DisposeObjectReference(wall);
-        MO_DisposeObjectReference(white);
     }
 };
 

@@ -1,4 +1,4 @@
-#include "RenderTestScene.h"
+#include "Support/RenderTestScene.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include "RenderTestImages.h"

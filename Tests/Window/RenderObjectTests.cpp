@@ -1,27 +1,5 @@
 #include "Interface/Fades.h"
-#include "Objects/BaseGroup.h"
-#include "Objects/ObjNode.h"
-#include "RenderTestScene.h"
-
-// A display-group node: its base group holds its transform and a white wall facing the camera.
-static ObjNode* MakeWallNode(float x, float z)
-{
-    ObjectDefinition def = {};
-    def.genre = DISPLAY_GROUP_GENRE;
-    def.position = {x, 0, z};
-    def.statusFlags = NODEBIT_NO_CULLING | NODEBIT_LIGHTING_OFF;
-    def.slot = 100;
-    def.scale = 1;
-    ObjNode* node = MakeNewObject(&def);
-    CreateBaseGroup(node);
-
-    MetaObject* white = MakeColorMaterial(1, 1, 1, 1);
-    MetaObject* wall = MakeGridMesh(-50, -50, 50, 50, 0, 1, 1, white);
-    MO_AppendToGroup(node->BaseGroup, wall);
-    MO_DisposeObjectReference(wall);
-    MO_DisposeObjectReference(white);
-    return node;
-}
+#include "Support/RenderTestScene.h"
 
 static uint32_t gOverrideSeenAfterFade;
 
@@ -30,28 +8,19 @@ static void RecordMaterialFlagsOverride(ObjNode*)
     gOverrideSeenAfterFade = gMaterialFlagsOverride;
 }
 
-class RenderObjects : public RenderWindowTest
+class RenderObjects : public ObjectViewTest
 {
 protected:
-    void SetUp() override
-    {
-        RenderWindowTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        InitObjectManager();
-        MakeView();
-    }
     void TearDown() override
     {
-        DisposeAllObjects();
         gFadeLevel = 1;
-        RenderWindowTest::TearDown();
+        ObjectViewTest::TearDown();
     }
 };
 
 TEST_F(RenderObjects, DisplayGroupNodeDrawsItsModelWhereItsTransformPutsIt)
 {
-    MakeWallNode(60, -200); // right of the view's centre
+    MakeFlatSquareNode({60, 0, -200}, 50, 1, 1, 1); // right of the view's centre
     WindowPixels pixels = DrawSceneAndCapture(DrawObjectList);
     EXPECT_GT(Brightness(pixels.MeanOf(420, 220, 460, 260)), 200) << "the wall, moved right by its node";
     EXPECT_LT(Brightness(pixels.MeanOf(160, 220, 200, 260)), 30) << "nothing on the left";
@@ -72,7 +41,7 @@ TEST_F(RenderObjects, ZeroScaleNodeCannotGetABaseGroup)
 
 TEST_F(RenderObjects, FadeOverlayDarkensThePicture)
 {
-    MakeWallNode(0, -200);
+    MakeFlatSquareNode({0, 0, -200}, 50, 1, 1, 1);
     WindowPixels bright = DrawSceneAndCapture(DrawObjectList);
     int before = Brightness(bright.MeanOf(300, 220, 340, 260));
     ASSERT_GT(before, 200);

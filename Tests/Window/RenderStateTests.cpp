@@ -1,4 +1,4 @@
-#include "RenderTestScene.h"
+#include "Support/RenderTestScene.h"
 
 using RenderState = RenderWindowTest;
 

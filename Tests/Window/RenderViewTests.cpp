@@ -1,5 +1,5 @@
 #include "Core/Pause.h"
-#include "RenderTestScene.h"
+#include "Support/RenderTestScene.h"
 
 #include <vector>
 

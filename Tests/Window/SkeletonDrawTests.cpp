@@ -3,25 +3,23 @@
 #include "3D/TQ3D.h"
 #include "Core/FrameRate.h"
 #include "Objects/ObjNode.h"
-#include "RenderTestScene.h"
 #include "Shell/GameShell.h"
 #include "Skeleton/Skeleton.h"
+#include "Support/RenderTestScene.h"
 #include "Tarnet/Tarnet.h"
 
 #include <cstdlib>
 
-class SkeletonDraw : public RenderWindowTest
+class SkeletonDraw : public ObjectViewTest
 {
 protected:
     void SetUp() override
     {
-        RenderWindowTest::SetUp();
+        ObjectViewTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        InitObjectManager();
         InitSkeletonManager();
         TQ3D_InitContainers();
-        MakeView();
         gDataFolderSpec =
             Tarnet::HostPathToFSSpec(std::filesystem::path(QUORVEL_BINARY_DIR) / "Data" / "Skeletons");
         LoadASkeleton(SKELETON_TYPE_RAPTOR);
@@ -31,7 +29,7 @@ protected:
         DisposeAllObjects();
         FreeAllSkeletonFiles(-1);
         TQ3D_DisposeAllContainers();
-        RenderWindowTest::TearDown();
+        ObjectViewTest::TearDown();
     }
 };
 

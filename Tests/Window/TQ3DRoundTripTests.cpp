@@ -5,7 +5,7 @@
 #include "DataForge/Writers/TQ3DWriter.h"
 #include "Objects/DisplayGroups.h"
 #include "Objects/ObjNode.h"
-#include "RenderTestScene.h"
+#include "Support/RenderTestScene.h"
 #include "Support/TempFolder.h"
 #include "Tarnet/Tarnet.h"
 

@@ -2,7 +2,7 @@
 // neighbours' edge pixels in their borders, supertiles show their images under the camera, and in a
 // split screen a supertile only pane 1's window holds is drawn there and released after that pane.
 
-#include "RenderTestScene.h"
+#include "Support/RenderTestScene.h"
 
 #include "DataForge/Writers/ImageWriter.h"
 #include "DataForge/Writers/PlayfieldWriter.h"
@@ -63,12 +63,7 @@ protected:
             return;
         Tarnet::Startup();
         InitTerrainManager();
-        setup.clearColor[0] = setup.clearColor[1] = setup.clearColor[2] = 0.0f;
-        setup.useFog = false;
-        setup.farClip = 20000;
-        setup.ambientColor[0] = setup.ambientColor[1] = setup.ambientColor[2] = 1.0f;
-        setup.lightCount = 1;
-        setup.lightDirection[0] = {0, -1, 0};
+        UseGroundLighting(&setup);
         StartLevel();
     }
     // The view, then the map: the supertile meshes live in the view's vertex-array pool.

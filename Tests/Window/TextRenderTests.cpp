@@ -3,9 +3,9 @@
 #include "3D/Atlas.h"
 #include "DataForge/Forge.h"
 #include "Shell/GameShell.h"
+#include "Support/RenderTestScene.h"
 #include "Support/TempFolder.h"
 #include "Tarnet/Tarnet.h"
-#include "Window/RenderTestScene.h"
 
 #include <string>
 #include <vector>

@@ -1,23 +1,9 @@
 // Controller slots, pad needs and rumble, driven by SDL's virtual joysticks.
 
 #include "InputTestFixture.h"
+#include "Support/VirtualPad.h"
 
 #include <string>
-
-struct RumbleLog
-{
-    int calls;
-    Uint16 low, high;
-};
-
-static int RecordRumble(void* userdata, Uint16 low, Uint16 high)
-{
-    RumbleLog* log = static_cast<RumbleLog*>(userdata);
-    log->calls++;
-    log->low = low;
-    log->high = high;
-    return 0;
-}
 
 class ControllerTest : public InputTest
 {
@@ -27,15 +13,7 @@ protected:
     // Attaches a virtual gamepad with every standard button and axis; returns its device index.
     int AttachPad(const char* name)
     {
-        SDL_VirtualJoystickDesc desc = {};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = name;
-        desc.userdata = &rumbleLog;
-        desc.Rumble = RecordRumble;
-        int deviceIndex = SDL_JoystickAttachVirtualEx(&desc);
+        int deviceIndex = AttachVirtualPad(name, &rumbleLog);
         EXPECT_GE(deviceIndex, 0) << SDL_GetError();
         return deviceIndex;
     }

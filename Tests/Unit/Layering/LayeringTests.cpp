@@ -4,8 +4,16 @@
 //   core    Core/: alerts, memory blocks, readers, the console, the program state, files,
 //           preferences, frame timing, the window
 //   input   Input/: needs, bindings, the poll, controllers, mouse capture, rumble
-//   engine  3D/, Objects/, Terrain/, Skeleton/ and the overlay projection
-//   game    Gameplay/, Interface/, Sound/
+//   the engine, itself four layers, each calling only those below it:
+//     render    3D/: math, OpenGL, models, sprites, the overlay projection, the picking primitives
+//     objects   Objects/: object nodes, their moves and drawing, nodes made of sprites, text and quads,
+//               object picking
+//     skeleton  Skeleton/: skeleton nodes, which register with the objects how to move, draw and pick them
+//     terrain   Terrain/: supertiles, fences, water, shadows, spline items, world picking
+//   the game, three layers:
+//     sound      Sound/: the game's sounds and songs
+//     gameplay   Gameplay/: play, which shows its HUD pop-ups through routines the HUD registers
+//     interface  Interface/: the HUD, the menus' machinery, fades, languages
 //   screens Screens/: the title, story, level intro and main menu screens and the menu tables
 //   shell   Shell/ and the program's entry: boot, main routine, level cycle, scripted play
 
@@ -27,14 +35,22 @@ enum Layer
     kHost,
     kCore,
     kInput,
-    kEngine,
-    kGame,
+    kRender,
+    kObjects,
+    kSkeleton,
+    kTerrain,
+    kSound,
+    kGameplay,
+    kInterface,
     kScreens,
     kShell,
     kUnplaced // a folder the table does not know: every new folder must be given its layer
 };
 
-const char* const kLayerNames[] = {"host", "core", "input", "engine", "game", "screens", "shell", "unplaced"};
+const char* const kLayerNames[] = {"host",     "core",    "input",   "render",   "objects",
+                                   "skeleton", "terrain", "sound",   "gameplay", "interface",
+                                   "screens",  "shell",   "unplaced"};
+static_assert(sizeof(kLayerNames) / sizeof(kLayerNames[0]) == kUnplaced + 1, "a name for every layer");
 
 struct FolderLayer
 {
@@ -46,15 +62,13 @@ const FolderLayer kFolderLayers[] = {
     {"Tarnet/", kHost},
     {"Source/Core/", kCore},
     {"Source/Input/", kInput},
-    {"Source/3D/", kEngine},
-    {"Source/Objects/", kEngine},
-    {"Source/Terrain/", kEngine},
-    {"Source/Skeleton/", kEngine},
-    // The 640 x 480 overlay projection is what the renderer's overlay pass draws in.
-    {"Source/Interface/Overlay.", kEngine},
-    {"Source/Gameplay/", kGame},
-    {"Source/Interface/", kGame},
-    {"Source/Sound/", kGame},
+    {"Source/3D/", kRender},
+    {"Source/Objects/", kObjects},
+    {"Source/Skeleton/", kSkeleton},
+    {"Source/Terrain/", kTerrain},
+    {"Source/Sound/", kSound},
+    {"Source/Gameplay/", kGameplay},
+    {"Source/Interface/", kInterface},
     {"Source/Screens/", kScreens},
     {"Source/Shell/", kShell},
     {"Source/Main.cpp", kShell},
@@ -169,6 +183,46 @@ TEST(Layering, TheCheckCatchesAScreenReachingTheShell)
     std::vector<std::string> faults = LayeringFaults(includes);
     ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
     EXPECT_EQ(faults[0], "Source/Screens/ScreenLevelIntro.cpp:28 (screens) includes Shell/Level.h (shell)");
+}
+
+TEST(Layering, TheCheckCatchesAnEngineFolderReachingAFolderAboveIt)
+{
+    // The renderer draws object nodes only through what the objects hand it, the objects move skeleton
+    // nodes only through the routines the skeletons register: either reaching up would close a circle.
+    std::vector<Include> includes = {
+        {"Source/Objects/ObjNode.h", 12, "3D/Math3D.h", true},
+        {"Source/Skeleton/Skeleton.h", 17, "Objects/ObjNode.h", true},
+        {"Source/Terrain/SplineObjects.cpp", 9, "Skeleton/Skeleton.h", true},
+        {"Source/3D/PickingPrimitives.cpp", 6, "Objects/ObjNode.h", true},
+        {"Source/Objects/ObjectHooks.cpp", 4, "Skeleton/Skeleton.h", true},
+        {"Source/Skeleton/SkeletonSkin.cpp", 10, "Terrain/Terrain.h", true},
+        {"Source/3D/OGL_DrawScene.cpp", 9, "Input/Input.h", true},
+    };
+    std::vector<std::string> faults = LayeringFaults(includes);
+    std::vector<std::string> expected = {
+        "Source/3D/PickingPrimitives.cpp:6 (render) includes Objects/ObjNode.h (objects)",
+        "Source/Objects/ObjectHooks.cpp:4 (objects) includes Skeleton/Skeleton.h (skeleton)",
+        "Source/Skeleton/SkeletonSkin.cpp:10 (skeleton) includes Terrain/Terrain.h (terrain)",
+    };
+    EXPECT_EQ(faults, expected);
+}
+
+TEST(Layering, TheCheckCatchesPlayReachingTheHud)
+{
+    // The HUD reads the players and shows play's pop-ups through routines it registers; play that
+    // included the HUD would tie the two folders in a circle again.
+    std::vector<Include> includes = {
+        {"Source/Interface/Infobar.cpp", 13, "Gameplay/Player.h", true},
+        {"Source/Gameplay/PlayerRace.cpp", 8, "Interface/Infobar.h", true},
+        {"Source/Gameplay/Shots.cpp", 9, "Sound/GameSound.h", true},
+        {"Source/Sound/GameSound.cpp", 4, "Gameplay/Player.h", true},
+    };
+    std::vector<std::string> faults = LayeringFaults(includes);
+    std::vector<std::string> expected = {
+        "Source/Gameplay/PlayerRace.cpp:8 (gameplay) includes Interface/Infobar.h (interface)",
+        "Source/Sound/GameSound.cpp:4 (sound) includes Gameplay/Player.h (gameplay)",
+    };
+    EXPECT_EQ(faults, expected);
 }
 
 TEST(Layering, TheCheckCatchesAnIncludeFromCoreToInput)

@@ -3,6 +3,7 @@
 #include "3D/Math3D.h"
 #include "Core/FrameRate.h"
 #include "Objects/ObjNode.h"
+#include "Objects/TurnHelpers.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

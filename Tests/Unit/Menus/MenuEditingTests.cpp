@@ -5,6 +5,7 @@
 #include "Interface/StringIDs.h"
 #include "MenuTestFixture.h"
 #include "Screens/MenuTables.h"
+#include "Support/VirtualPad.h"
 
 #include <vector>
 
@@ -332,13 +333,7 @@ TEST(MenuBindingNames, KeysPadInputsAndMouseInputsReadAsThePlayerKnowsThem)
 
 TEST_F(BindingMenuTest, CapturedPadButtonWaitsForConfirmToBeLetGoAndLeavesTheOtherNeeds)
 {
-    SDL_VirtualJoystickDesc desc = {};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Menu Pad";
-    int device = SDL_JoystickAttachVirtualEx(&desc);
+    int device = AttachVirtualPad("Menu Pad");
     ASSERT_GE(device, 0) << SDL_GetError();
     PollInput();
     ASSERT_EQ(CountOpenControllers(), 1);

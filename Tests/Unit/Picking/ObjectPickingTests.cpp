@@ -3,6 +3,7 @@
 
 #include "PickingTestSupport.h"
 
+#include "Objects/ObjectPicking.h"
 #include "Support/AlertCapture.h"
 #include "Unit/Objects/ObjectTestSupport.h"
 

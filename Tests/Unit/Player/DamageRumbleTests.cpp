@@ -5,23 +5,9 @@
 
 #include "Gameplay/Player.h"
 #include "Sound/GameSound.h"
+#include "Support/VirtualPad.h"
 
 namespace {
-
-struct RumbleLog
-{
-    int calls;
-    Uint16 low, high;
-};
-
-int RecordRumble(void* userdata, Uint16 low, Uint16 high)
-{
-    RumbleLog* log = static_cast<RumbleLog*>(userdata);
-    log->calls++;
-    log->low = low;
-    log->high = high;
-    return 0;
-}
 
 class DamageRumbleTest : public InputTest
 {
@@ -30,15 +16,7 @@ protected:
     {
         InputTest::SetUp();
         saved = gPlayers[0];
-        SDL_VirtualJoystickDesc desc = {};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Pad";
-        desc.userdata = &log;
-        desc.Rumble = RecordRumble;
-        ASSERT_GE(SDL_JoystickAttachVirtualEx(&desc), 0) << SDL_GetError();
+        ASSERT_GE(AttachVirtualPad("Pad", &log), 0) << SDL_GetError();
         testing::internal::CaptureStdout();
         PollInput();
         testing::internal::GetCapturedStdout();

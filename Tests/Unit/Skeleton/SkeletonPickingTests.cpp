@@ -1,6 +1,7 @@
 // Picking a skinned creature: segments and rays meet the skin that this frame's skinning wrote, not the
 // other parity's copy and not the rest pose.
 #include "3D/Picking.h"
+#include "Objects/ObjectPicking.h"
 #include "SkeletonTestSupport.h"
 
 namespace {

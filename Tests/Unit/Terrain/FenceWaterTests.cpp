@@ -11,6 +11,7 @@
 #include "Terrain/Fences.h"
 #include "Terrain/Shadows.h"
 #include "Terrain/Water.h"
+#include "Terrain/WorldPicking.h"
 #include "Unit/Picking/PickingTestSupport.h"
 
 #include <random>

@@ -1,5 +1,5 @@
-#include "3D/QuadMesh.h"
-#include "3D/TextMesh.h"
+#include "Objects/QuadMesh.h"
+#include "Objects/TextMesh.h"
 #include "Support/AlertCapture.h"
 #include "TextTestFont.h"
 #include "Unit/Objects/ObjectTestSupport.h"

@@ -1,4 +1,4 @@
-#include "Interface/Overlay.h"
+#include "3D/Overlay.h"
 
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"

@@ -1,6 +1,7 @@
 // SpriteObjects.cpp: a sprite of a loaded group as an object node of the 2D overlay.
-#include "3D/Sprites.h"
+#include "Objects/SpriteObjects.h"
 
+#include "3D/Sprites.h"
 #include "Core/Alerts.h"
 #include "Objects/ObjNode.h"
 

@@ -1,11 +1,11 @@
 // TextMesh.cpp: text nodes and the layout of their meshes.
-#include "3D/TextMesh.h"
+#include "Objects/TextMesh.h"
 
 #include "3D/Atlas.h"
 #include "3D/OGL_Local.h"
-#include "3D/QuadMesh.h"
 #include "Core/Alerts.h"
 #include "Objects/ObjNode.h"
+#include "Objects/QuadMesh.h"
 
 #include <cstddef>
 

@@ -1,5 +1,5 @@
 // QuadMesh.cpp: quad-mesh nodes and the sizing of their meshes.
-#include "3D/QuadMesh.h"
+#include "Objects/QuadMesh.h"
 
 #include "Core/Alerts.h"
 #include "Core/Memory.h"

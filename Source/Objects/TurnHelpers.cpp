@@ -2,8 +2,8 @@
 //
 // Both helpers clamp the step to the angle that remains, so a fast turn lands exactly on the target
 // instead of oscillating around it from frame to frame.
+#include "Objects/TurnHelpers.h"
 
-#include "3D/Math3D.h"
 #include "Core/FrameRate.h"
 #include "Objects/ObjNode.h"
 

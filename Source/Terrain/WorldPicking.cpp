@@ -1,6 +1,7 @@
-// PickingWorld.cpp: segments and rays against the level's own geometry: the built supertiles, the
+// WorldPicking.cpp: segments and rays against the level's own geometry: the built supertiles, the
 // fences and the water patches.
-#include "3D/PickingLocal.h"
+#include "Terrain/WorldPicking.h"
+
 #include "Terrain/Fences.h"
 #include "Terrain/Terrain.h"
 #include "Terrain/Water.h"

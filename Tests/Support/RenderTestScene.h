@@ -4,6 +4,8 @@
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
 #include "Core/Prefs.h"
+#include "Objects/BaseGroup.h"
+#include "Objects/ObjNode.h"
 #include "Support/AlertCapture.h"
 #include "Support/TestWindow.h"
 
@@ -102,4 +104,56 @@ inline MetaObject* MakeGridMesh(float x0, float y0, float x1, float y1, float z,
 inline int Brightness(Rgba p)
 {
     return (p.r + p.g + p.b) / 3;
+}
+
+// A render window test whose scene is an object list: the object engine started, then the view made
+// from the setup as the fixture left it; every node is deleted afterwards.
+class ObjectViewTest : public RenderWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        RenderWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        InitObjectManager();
+        MakeView();
+    }
+    void TearDown() override
+    {
+        DisposeAllObjects();
+        RenderWindowTest::TearDown();
+    }
+};
+
+// Black sky, no fog, full ambient and one light straight down, far clip 20,000: ground and what stands
+// on it show in their own colours.
+inline void UseGroundLighting(ViewSetupRecord* setup)
+{
+    setup->clearColor[0] = setup->clearColor[1] = setup->clearColor[2] = 0.0f;
+    setup->useFog = false;
+    setup->farClip = 20000;
+    setup->ambientColor[0] = setup->ambientColor[1] = setup->ambientColor[2] = 1.0f;
+    setup->lightCount = 1;
+    setup->lightDirection[0] = {0, -1, 0};
+}
+
+// A display-group node at position (slot 100, never culled, lighting off): a square of one colour,
+// halfSize from its centre to each side, facing +z.
+inline ObjNode* MakeFlatSquareNode(Point3D position, float halfSize, float r, float g, float b)
+{
+    ObjectDefinition def = {};
+    def.genre = DISPLAY_GROUP_GENRE;
+    def.position = position;
+    def.statusFlags = NODEBIT_NO_CULLING | NODEBIT_LIGHTING_OFF;
+    def.slot = 100;
+    def.scale = 1;
+    ObjNode* node = MakeNewObject(&def);
+    CreateBaseGroup(node);
+    MetaObject* colour = MakeColorMaterial(r, g, b, 1);
+    MetaObject* square = MakeGridMesh(-halfSize, -halfSize, halfSize, halfSize, 0, 1, 1, colour);
+    MO_AppendToGroup(node->BaseGroup, square);
+    MO_DisposeObjectReference(square);
+    MO_DisposeObjectReference(colour);
+    return node;
 }

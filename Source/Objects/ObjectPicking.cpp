@@ -1,24 +1,16 @@
-// PickingObjects.cpp: segments and rays against the meshes of world objects.
+// ObjectPicking.cpp: segments and rays against the meshes of world objects.
 //
 // Every level of the walk rejects cheaply before any triangle is touched: the slot cut-off and the two
 // masks, then the grid cells (integer compares), then a bounding sphere or box, and only then the
 // triangles, from the display group's world-space cache whose planes were computed once per transform.
+#include "Objects/ObjectPicking.h"
+
 #include <cstdlib>
 
-#include "3D/PickingLocal.h"
 #include "Core/Alerts.h"
-#include "Objects/ObjNode.h"
-#include "Skeleton/Skeleton.h"
+#include "Objects/ObjectsLocal.h"
 
 constexpr float kGridCellSize = 1024.0f;
-
-bool SegmentDirection(const PickSegment* segment, Vector3D* direction)
-{
-    Vector3D delta = {segment->end.x - segment->start.x, segment->end.y - segment->start.y,
-                      segment->end.z - segment->start.z};
-    Normalize3(&delta, direction);
-    return direction->x != 0 || direction->y != 0 || direction->z != 0;
-}
 
 void CalcObjectWorldPoints(ObjNode* node)
 {
@@ -68,7 +60,7 @@ bool SegmentHitsSkinnedMeshes(const PickSegment* segment, const ObjNode* node, P
     PickHit best = {{0, 0, 0}, {0, 0, 0}, PICK_SEGMENT_NO_HIT};
     Vector3D d;
     int meshCount = 0;
-    const VertexArrayGeometry* meshes = CurrentSkinnedMeshes(node, &meshCount);
+    const VertexArrayGeometry* meshes = NodeSkinnedMeshes(node, &meshCount);
     bool any = false;
     if (SegmentDirection(segment, &d)) {
         // Skinned points move every frame, so each triangle's plane is worked out as it is met.
@@ -86,7 +78,7 @@ bool RayHitsSkinnedMeshes(PickRay* ray, const ObjNode* node, Point3D* outPoint, 
 {
     PickHit best = {{0, 0, 0}, {0, 0, 0}, PICK_RAY_NO_HIT};
     int meshCount = 0;
-    const VertexArrayGeometry* meshes = CurrentSkinnedMeshes(node, &meshCount);
+    const VertexArrayGeometry* meshes = NodeSkinnedMeshes(node, &meshCount);
     bool any = false;
     for (int i = 0; i < meshCount; i++)
         any |= RayAgainstMesh(ray, &meshes[i], nullptr, &best);
