@@ -129,6 +129,7 @@ struct ParticleGroupRecord
     MetaObject* meshes[2][2]; // [frame parity][pane]; only panes below gNumPanes exist
     BoundingBox bounds;       // of this frame's quads
     bool visibleInPane[2];
+    float viewCover[2]; // share of pane p's view its quads of this frame cover, summed over the quads
 };
 
 extern ParticleGroupRecord* gParticleGroupTable[PARTICLE_GROUP_LIMIT]; // null = free slot
@@ -142,6 +143,9 @@ bool IsParticleGroupCurrent(int16_t group, uint32_t stamp); // the slot holds a 
 void SetParticleGroupVisiblePanes(int16_t group, bool pane0, bool pane1);
 void FreeAllParticleGroups(); // level end: every group and its meshes at once
 int CountLiveParticles();     // particles in use over every group, pending ones excluded
+// Views' worth of blended particle quads drawn since the last call (a quad counts at most one whole view):
+// what the rasteriser spends on particles, the same on every machine.
+float TakeParticleViewCover();
 
 // The manager's routines, exposed for tests and benchmarks that drive frames by hand.
 void UpdateParticleGroups(ObjNode* manager);

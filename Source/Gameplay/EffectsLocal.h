@@ -18,6 +18,25 @@ ObjNode* MakeEffectManager(uint16_t slot, uint32_t statusFlags, ObjNodeProc move
 // Eye of pane p's camera; the origin with no game view.
 Point3D PaneEyePosition(int pane);
 
+// What the particle mesh build needs of a pane's camera to tell how large a quad looks.
+struct ParticleView
+{
+    Point3D eye;
+    Vector3D forward; // unit line of sight
+    float tanHalfFov; // of the vertical field of view; 0 when the view has no lens (nothing fades)
+    float nearClip;
+    float widthOverHeight; // of the pane's viewport
+};
+// Pane p's camera as the particles see it; the eye at the origin and no lens with no game view.
+ParticleView ParticleViewOfPane(int pane);
+// Height of a camera-facing quad of that half size over the view's height (0 when it lies wholly behind
+// the near plane); a quad nearer than the near plane counts as lying on it.
+float ParticleViewHeight(const ParticleView* view, const Point3D* centre, float halfSize);
+// Opacity factor of a quad of that view height: 1 while it is small, down to 0 as it comes to fill the view.
+float NearCameraFade(float viewHeight);
+// Share of the view a quad of that view height covers (at most 1).
+float ParticleViewCover(const ParticleView* view, float viewHeight);
+
 // The emitter pattern: true when the timer ran out this frame (it is refilled by interval).
 bool EmitterIsDue(EffectEmitter* emitter, float interval);
 // The emitter's group, made afresh from def (with a new stamp) when it has none or it was freed; -1 when

@@ -308,12 +308,15 @@ static void WidenBox(BoundingBox* box, const Point3D* points, int count)
     }
 }
 
-static void BuildGroupMesh(ParticleGroupRecord* group, VertexArrayGeometry* mesh, const Point3D* eye)
+static void BuildGroupMesh(ParticleGroupRecord* group, VertexArrayGeometry* mesh, const ParticleView* view,
+                           float* viewCover)
 {
     static const Vector3D kUp = {0, 1, 0};
     BoundingBox box = {1e8f, 1e8f, 1e8f, -1e8f, -1e8f, -1e8f, false};
     Matrix4x4 facing;
+    bool faced = false;
     int j = 0;
+    *viewCover = 0;
 
     for (int i = 0; i < PARTICLES_PER_GROUP; i++) {
         if (!group->inUse[i])
@@ -321,15 +324,23 @@ static void BuildGroupMesh(ParticleGroupRecord* group, VertexArrayGeometry* mesh
         float s = group->baseSize * group->scale[i];
         const Point3D corners[4] = {{-s, s, 0}, {-s, -s, 0}, {s, -s, 0}, {s, s, 0}};
 
-        // The camera-facing orientation costs a look-at per particle; most groups share the first one's.
+        // The camera-facing orientation costs a look-at per particle; most groups share the first one's,
+        // whether or not that one is drawn.
         const Point3D& p = group->position[i];
-        if (j == 0 || (group->flags & PGROUP_FACE_EACH)) {
-            MatrixOrientToward(&facing, &kUp, &p, eye);
+        if (!faced || (group->flags & PGROUP_FACE_EACH)) {
+            MatrixOrientToward(&facing, &kUp, &p, &view->eye);
+            faced = true;
         } else {
             facing.value[12] = p.x;
             facing.value[13] = p.y;
             facing.value[14] = p.z;
         }
+
+        float viewHeight = ParticleViewHeight(view, &p, s);
+        float alpha = group->alpha[i] * NearCameraFade(viewHeight);
+        if (alpha <= 0)
+            continue;
+        *viewCover += ParticleViewCover(view, viewHeight);
 
         Point3D* out = mesh->points + j * 4;
         if (group->spin[i] != 0) {
@@ -345,7 +356,7 @@ static void BuildGroupMesh(ParticleGroupRecord* group, VertexArrayGeometry* mesh
         float* color = mesh->colors + j * 16;
         for (int c = 0; c < 4; c++) {
             color[c * 4 + 0] = color[c * 4 + 1] = color[c * 4 + 2] = 1;
-            color[c * 4 + 3] = group->alpha[i];
+            color[c * 4 + 3] = alpha;
         }
         j++;
     }
@@ -359,11 +370,12 @@ static void BuildGroupMesh(ParticleGroupRecord* group, VertexArrayGeometry* mesh
 static void BuildParticleMeshes(int parity)
 {
     for (int pane = 0; pane < gNumPanes && pane < 2; pane++) {
-        Point3D eye = PaneEyePosition(pane);
+        ParticleView view = ParticleViewOfPane(pane);
         for (ParticleGroupRecord* group : gParticleGroupTable) {
             if (!group || group->pendingFree)
                 continue;
-            BuildGroupMesh(group, MO_GetGeometryData(group->meshes[parity][pane]), &eye);
+            BuildGroupMesh(group, MO_GetGeometryData(group->meshes[parity][pane]), &view,
+                           &group->viewCover[pane]);
         }
     }
 }

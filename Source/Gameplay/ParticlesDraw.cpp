@@ -3,6 +3,15 @@
 #include "3D/OGL_Support.h"
 #include "Gameplay/EffectsLocal.h"
 
+static float gViewCoverDrawn = 0;
+
+float TakeParticleViewCover()
+{
+    float cover = gViewCoverDrawn;
+    gViewCoverDrawn = 0;
+    return cover;
+}
+
 void RenderParticleGroups(ObjNode*)
 {
     int pane = gCurrentPane;
@@ -29,6 +38,7 @@ void RenderParticleGroups(ObjNode*)
             continue;
         OGL_BlendFunc(group->blendSource, group->blendDest);
         MO_DrawObject(mesh);
+        gViewCoverDrawn += group->viewCover[pane];
     }
 
     // 4. Back to the state the object engine expects.

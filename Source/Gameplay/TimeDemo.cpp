@@ -11,6 +11,7 @@
 #include "Core/Memory.h"
 #include "Core/ProgramState.h"
 #include "Core/Random.h"
+#include "Gameplay/Effects.h"
 #include "Gameplay/Player.h"
 #include "Gameplay/Weapons.h"
 #include "Objects/ObjNode.h"
@@ -118,6 +119,7 @@ bool AddTimeDemoPath(int splineIndex, SplineItemType* item)
 
 static std::vector<float> gFrameMilliseconds;
 static std::vector<float> gLogicMilliseconds;
+static std::vector<float> gParticleCover; // views' worth of particle quads blended, a frame
 static uint64_t gLastFrameMicroseconds = 0;
 static int32_t gPeakTriangles = 0;
 static uint32_t gObjectCountDigest = 0;
@@ -134,6 +136,9 @@ void BeginTimeDemoReport()
     gFrameMilliseconds.reserve(4096);
     gLogicMilliseconds.clear();
     gLogicMilliseconds.reserve(4096);
+    gParticleCover.clear();
+    gParticleCover.reserve(4096);
+    TakeParticleViewCover();
     gPeakTriangles = 0;
     gObjectCountDigest = kDigestStart;
     gLowestPaneScale = gHighestPaneScale = CurrentDetailScale();
@@ -147,6 +152,7 @@ void RecordTimeDemoFrame()
     gFrameMilliseconds.push_back(float(now - gLastFrameMicroseconds) * 0.001f);
     gLastFrameMicroseconds = now;
     gPeakTriangles = std::max(gPeakTriangles, gTrianglesDrawn);
+    gParticleCover.push_back(TakeParticleViewCover());
     gLowestPaneScale = std::min(gLowestPaneScale, CurrentDetailScale());
     gHighestPaneScale = std::max(gHighestPaneScale, CurrentDetailScale());
     gReducedDetailFrames += IsDrawingReducedDetail() ? 1 : 0;
@@ -174,6 +180,14 @@ void PrintTimeDemoReport(std::FILE* to, int32_t frames, float seconds)
     std::sort(sorted.begin(), sorted.end());
     if (sorted.empty())
         sorted.push_back(0);
+    std::vector<float> cover = gParticleCover;
+    std::sort(cover.begin(), cover.end());
+    if (cover.empty())
+        cover.push_back(0);
+    double coverMean = 0;
+    for (float views : cover)
+        coverMean += double(views);
+    coverMean /= double(cover.size());
     std::vector<float> logic = gLogicMilliseconds;
     std::sort(logic.begin(), logic.end());
     if (logic.empty())
@@ -197,6 +211,8 @@ void PrintTimeDemoReport(std::FILE* to, int32_t frames, float seconds)
                  double(gHighestPaneScale * 100), gReducedDetailFrames);
     std::fprintf(to, "  peak objects          %d\n", gPeakNodeCount);
     std::fprintf(to, "  peak triangles/frame  %d\n", gPeakTriangles);
+    std::fprintf(to, "  particle views/frame  mean %.2f  p99 %.2f  max %.2f\n", coverMean,
+                 double(Percentile(cover, 0.99f)), double(cover.back()));
     std::fprintf(to, "  weapon events         %d\n", gTimeDemoEvents);
     std::fprintf(to, "  object count digest   %08x\n", gObjectCountDigest);
     std::fflush(to);

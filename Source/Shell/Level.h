@@ -79,4 +79,5 @@ void ShowTimeDemoResults(int32_t frames, float seconds, float framesPerSecond);
 struct ViewSetupRecord;
 void SetUpLevelView(ViewSetupRecord* setup);
 
-bool IsLoadingBarShown(); // the loading bar has been drawn during the current load
+bool IsLoadingBarShown();   // the loading bar has been drawn during the current load
+int CountLoadingBarDraws(); // times the loading bar has been drawn during the current load

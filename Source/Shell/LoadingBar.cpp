@@ -1,6 +1,8 @@
 // The loading bar. Short loads never show it: it appears only once loading has taken 200 ms and
 // is running behind a second per unit of progress, and it redraws at most every 16 ms so that
-// drawing it does not slow the load down.
+// drawing it does not slow the load down. Where one draw costs more than that (a software renderer on
+// a large window, a busy machine) the load runs twice as long as the last draw took before the next
+// one, so that drawing the bar never takes more than a third of the load.
 
 #include "Shell/Level.h"
 
@@ -14,12 +16,16 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include <algorithm>
+
 static constexpr int kLoadingPictureSprite = 58; // of the infobar group
 static constexpr uint32_t kShowAfterMilliseconds = 200;
 static constexpr uint32_t kRedrawMilliseconds = 16;
 
 static uint32_t gLoadingStartTicks = 0;
 static uint32_t gLastLoadingDrawTicks = 0;
+static uint32_t gLastLoadingDrawCost = 0; // milliseconds the last draw took
+static int gLoadingDraws = 0;
 static bool gLoadingBarShown = false;
 static float gLoadingProgress = 0;
 static uint32_t (*gLoadingClock)() = SDL_GetTicks;
@@ -80,8 +86,12 @@ static void DrawLoadingScreen()
         OGL_SetColor4f(0.8f, 0, 0, 1);
     DrawQuad(280, 180, 280 + 80 * gLoadingProgress, 184);
 
-    OGL_SetColor4f(0, 0, 0, LoadingCurtainOpacity());
-    DrawQuad(gOverlayLeft, gOverlayTop, gOverlayRight, gOverlayBottom);
+    // A clear curtain would blend over every pixel of the window and change none.
+    float curtain = LoadingCurtainOpacity();
+    if (curtain > 0) {
+        OGL_SetColor4f(0, 0, 0, curtain);
+        DrawQuad(gOverlayLeft, gOverlayTop, gOverlayRight, gOverlayBottom);
+    }
     OGL_PopState();
     gMaterialFlagsOverride = savedFlagsOverride;
 }
@@ -94,6 +104,8 @@ void ShowLoadingProgress(float fraction)
     if (fraction == 0) {
         gLoadingStartTicks = now;
         gLastLoadingDrawTicks = 0;
+        gLastLoadingDrawCost = 0;
+        gLoadingDraws = 0;
         gLoadingBarShown = false;
         return;
     }
@@ -103,8 +115,8 @@ void ShowLoadingProgress(float fraction)
         if (elapsed < kShowAfterMilliseconds || float(elapsed) <= fraction * 1000)
             return;
     }
-    if (fraction > 0 && fraction < 1 && gLastLoadingDrawTicks != 0 &&
-        now - gLastLoadingDrawTicks < kRedrawMilliseconds)
+    uint32_t interval = std::max(kRedrawMilliseconds, 3 * gLastLoadingDrawCost);
+    if (fraction > 0 && fraction < 1 && gLastLoadingDrawTicks != 0 && now - gLastLoadingDrawTicks < interval)
         return;
 
     gLoadingBarShown = true;
@@ -117,11 +129,18 @@ void ShowLoadingProgress(float fraction)
     glClear(GL_COLOR_BUFFER_BIT);
     OGL_DrawScene(DrawLoadingScreen);
     SDL_GL_SetSwapInterval(swapInterval);
+    gLastLoadingDrawCost = gLoadingClock() - now;
+    gLoadingDraws++;
 }
 
 void SetLoadingClock(uint32_t (*clock)())
 {
     gLoadingClock = clock ? clock : SDL_GetTicks;
+}
+
+int CountLoadingBarDraws()
+{
+    return gLoadingDraws;
 }
 
 bool IsLoadingBarShown()

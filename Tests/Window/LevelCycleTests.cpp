@@ -226,6 +226,42 @@ static uint32_t LoadingTestClock()
     return gLoadingTestTicks;
 }
 
+// Every read of this clock finds 30 ms gone: a draw of the bar takes 30 ms, and so does each step of the
+// load between two reports.
+static uint32_t SlowLoadingTestClock()
+{
+    gLoadingTestTicks += 30;
+    return gLoadingTestTicks;
+}
+
+TEST_F(LevelCycleTest, LoadingBarRedrawsEverySixteenMillisecondsButNeverTakesMoreThanAThirdOfTheLoad)
+{
+    HarnessStartLevel(4, kPlayMode_Race, 2, 2);
+    SetLoadingClock(LoadingTestClock);
+    gLoadingTestTicks = 50000;
+    ShowLoadingProgress(0);
+    gLoadingTestTicks += 1000;
+    for (int step = 0; step < 10; step++) {
+        ShowLoadingProgress(0.05f);
+        gLoadingTestTicks += 16;
+    }
+    EXPECT_EQ(CountLoadingBarDraws(), 10) << "a draw that costs nothing is repeated every 16 ms";
+
+    SetLoadingClock(SlowLoadingTestClock);
+    ShowLoadingProgress(0);
+    uint32_t start = gLoadingTestTicks;
+    gLoadingTestTicks += 1000;
+    for (int step = 0; step < 30; step++)
+        ShowLoadingProgress(0.05f);
+    uint32_t drawing = uint32_t(CountLoadingBarDraws()) * 30;
+    uint32_t loading = gLoadingTestTicks - start - 1000 - drawing;
+    EXPECT_GT(CountLoadingBarDraws(), 5) << "a slow bar still moves";
+    EXPECT_GE(loading, 2 * drawing) << "drawing " << drawing << " ms against " << loading << " ms of loading";
+
+    SetLoadingClock(nullptr);
+    HarnessEndLevel();
+}
+
 TEST_F(LevelCycleTest, LoadingBarWaitsTwoHundredMillisecondsAndStaysBehindTheLoad)
 {
     HarnessStartLevel(4, kPlayMode_Race, 2, 2);
