@@ -120,6 +120,7 @@ static std::vector<float> gFrameMilliseconds;
 static std::vector<float> gLogicMilliseconds;
 static uint64_t gLastFrameMicroseconds = 0;
 static int32_t gPeakTriangles = 0;
+static int32_t gPeakTrianglesFrame = 0; // counted from 1, as --shot counts the demo's frames
 static uint32_t gObjectCountDigest = 0;
 static float gLowestPaneScale = 1;
 static float gHighestPaneScale = 1;
@@ -135,6 +136,7 @@ void BeginTimeDemoReport()
     gLogicMilliseconds.clear();
     gLogicMilliseconds.reserve(4096);
     gPeakTriangles = 0;
+    gPeakTrianglesFrame = 0;
     gObjectCountDigest = kDigestStart;
     gLowestPaneScale = gHighestPaneScale = CurrentDetailScale();
     gReducedDetailFrames = 0;
@@ -146,7 +148,10 @@ void RecordTimeDemoFrame()
     uint64_t now = Tarnet::MicrosecondsNow();
     gFrameMilliseconds.push_back(float(now - gLastFrameMicroseconds) * 0.001f);
     gLastFrameMicroseconds = now;
-    gPeakTriangles = std::max(gPeakTriangles, gTrianglesDrawn);
+    if (gTrianglesDrawn > gPeakTriangles) {
+        gPeakTriangles = gTrianglesDrawn;
+        gPeakTrianglesFrame = int32_t(gFrameMilliseconds.size());
+    }
     gLowestPaneScale = std::min(gLowestPaneScale, CurrentDetailScale());
     gHighestPaneScale = std::max(gHighestPaneScale, CurrentDetailScale());
     gReducedDetailFrames += IsDrawingReducedDetail() ? 1 : 0;
@@ -196,7 +201,7 @@ void PrintTimeDemoReport(std::FILE* to, int32_t frames, float seconds)
                  DetailModeName(CurrentDetailMode()), double(gLowestPaneScale * 100),
                  double(gHighestPaneScale * 100), gReducedDetailFrames);
     std::fprintf(to, "  peak objects          %d\n", gPeakNodeCount);
-    std::fprintf(to, "  peak triangles/frame  %d\n", gPeakTriangles);
+    std::fprintf(to, "  peak triangles/frame  %d at frame %d\n", gPeakTriangles, gPeakTrianglesFrame);
     std::fprintf(to, "  weapon events         %d\n", gTimeDemoEvents);
     std::fprintf(to, "  object count digest   %08x\n", gObjectCountDigest);
     std::fflush(to);
