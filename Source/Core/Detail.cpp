@@ -11,6 +11,7 @@
 #include <cstring>
 
 int gDetailOverride = -1;
+float gPinnedDetailScale = 0;
 
 static constexpr float kSmoothing = 0.1f;     // weight of the newest frame in the average
 static constexpr float kSpikeCap = 1.5f;      // one frame weighs at most this many targets
@@ -114,12 +115,15 @@ bool IsReducedDetailChosen()
 bool IsDrawingReducedDetail()
 {
     DetailMode mode = CurrentDetailMode();
-    return mode == kDetailReduced || (mode == kDetailAutomatic && gDetailController.reduced);
+    return mode == kDetailReduced ||
+           (mode == kDetailAutomatic && gPinnedDetailScale <= 0 && gDetailController.reduced);
 }
 
 float CurrentDetailScale()
 {
-    return CurrentDetailMode() == kDetailAutomatic ? gDetailController.scale : 1.0f;
+    if (CurrentDetailMode() != kDetailAutomatic)
+        return 1.0f;
+    return gPinnedDetailScale > 0 ? gPinnedDetailScale : gDetailController.scale;
 }
 
 int ParseDetailMode(const char* text)
@@ -131,6 +135,17 @@ int ParseDetailMode(const char* text)
     if (!std::strcmp(text, "auto"))
         return kDetailAutomatic;
     return -1;
+}
+
+float ParsePaneScalePercent(const char* text)
+{
+    int percent = 0;
+    int digits = 0;
+    for (; text[digits] >= '0' && text[digits] <= '9' && digits < 4; digits++)
+        percent = percent * 10 + (text[digits] - '0');
+    if (digits == 0 || text[digits] != '\0' || percent < kDetailMinScale * 100 || percent > 100)
+        return -1;
+    return float(percent) / 100.0f;
 }
 
 const char* DetailModeName(int mode)

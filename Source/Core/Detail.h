@@ -31,6 +31,9 @@ struct DetailController
 
 extern int gDetailOverride; // -1, or the DetailMode of "--detail" for this run only
 extern DetailController gDetailController;
+// "--pane-scale PERCENT" for benchmarks and tests: automatic detail draws its panes at this scale,
+// whatever the frame times, and never turns reduced detail on; 0 when the controller decides.
+extern float gPinnedDetailScale;
 
 // Starts at the full picture: scale 1, no reduction, no history.
 void ResetDetailController(DetailController* controller);
@@ -56,6 +59,9 @@ float CurrentDetailScale();
 
 // Parses "full", "reduced" or "auto"; -1 for anything else.
 int ParseDetailMode(const char* text);
+
+// Parses a whole percent from 50 to 100 ("75") into a scale (0.75); -1 for anything else.
+float ParsePaneScalePercent(const char* text);
 
 // "full", "reduced" or "auto".
 const char* DetailModeName(int mode);

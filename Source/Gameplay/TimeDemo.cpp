@@ -122,6 +122,7 @@ static std::vector<float> gLogicMilliseconds;
 static std::vector<float> gParticleCover; // views' worth of particle quads blended, a frame
 static uint64_t gLastFrameMicroseconds = 0;
 static int32_t gPeakTriangles = 0;
+static int32_t gPeakTrianglesFrame = 0; // counted from 1, as --shot counts the demo's frames
 static uint32_t gObjectCountDigest = 0;
 static float gLowestPaneScale = 1;
 static float gHighestPaneScale = 1;
@@ -140,6 +141,7 @@ void BeginTimeDemoReport()
     gParticleCover.reserve(4096);
     TakeParticleViewCover();
     gPeakTriangles = 0;
+    gPeakTrianglesFrame = 0;
     gObjectCountDigest = kDigestStart;
     gLowestPaneScale = gHighestPaneScale = CurrentDetailScale();
     gReducedDetailFrames = 0;
@@ -151,7 +153,10 @@ void RecordTimeDemoFrame()
     uint64_t now = Tarnet::MicrosecondsNow();
     gFrameMilliseconds.push_back(float(now - gLastFrameMicroseconds) * 0.001f);
     gLastFrameMicroseconds = now;
-    gPeakTriangles = std::max(gPeakTriangles, gTrianglesDrawn);
+    if (gTrianglesDrawn > gPeakTriangles) {
+        gPeakTriangles = gTrianglesDrawn;
+        gPeakTrianglesFrame = int32_t(gFrameMilliseconds.size());
+    }
     gParticleCover.push_back(TakeParticleViewCover());
     gLowestPaneScale = std::min(gLowestPaneScale, CurrentDetailScale());
     gHighestPaneScale = std::max(gHighestPaneScale, CurrentDetailScale());
@@ -210,7 +215,7 @@ void PrintTimeDemoReport(std::FILE* to, int32_t frames, float seconds)
                  DetailModeName(CurrentDetailMode()), double(gLowestPaneScale * 100),
                  double(gHighestPaneScale * 100), gReducedDetailFrames);
     std::fprintf(to, "  peak objects          %d\n", gPeakNodeCount);
-    std::fprintf(to, "  peak triangles/frame  %d\n", gPeakTriangles);
+    std::fprintf(to, "  peak triangles/frame  %d at frame %d\n", gPeakTriangles, gPeakTrianglesFrame);
     std::fprintf(to, "  particle views/frame  mean %.2f  p99 %.2f  max %.2f\n", coverMean,
                  double(Percentile(cover, 0.99f)), double(cover.back()));
     std::fprintf(to, "  weapon events         %d\n", gTimeDemoEvents);

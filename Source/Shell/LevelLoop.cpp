@@ -17,6 +17,7 @@
 #include "Interface/Fades.h"
 #include "Objects/ObjNode.h"
 #include "Shell/GameShell.h"
+#include "Shell/ScriptedPlay.h"
 #include "Tarnet/Files/StandardOutput.h"
 #include "Tarnet/Tarnet.h"
 #include "Terrain/Terrain.h"
@@ -155,8 +156,10 @@ bool PlayLevelFrame()
         return gPaused || !IsLevelOver();
     }
     RunLevelFrame();
-    if (gTimeDemoMode)
+    if (gTimeDemoMode) {
         RecordTimeDemoFrame();
+        SaveShotsOfFrame(gLevelFrames);
+    }
     // The pause menu does not block: it runs in the frames that follow. A level ended under it would
     // leave it open, the game paused, and the next menu unable to start.
     if (gPaused)

@@ -54,6 +54,8 @@ static const CommandLineOption kGameOptions[] = {
      ApplySoakOption},
     {"--detail", "MODE", "draw with full, reduced or auto detail, whatever the preference",
      ApplyDetailOption},
+    {"--pane-scale", "PERCENT", "automatic detail held at this scale of the window (50 to 100), for pictures",
+     ApplyPaneScaleOption},
 };
 
 // Low layers reach the shell only through what it registers here.

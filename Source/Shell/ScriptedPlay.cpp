@@ -37,7 +37,7 @@ static struct
 {
     bool requested;
     bool game; // --game
-    std::string level, mode, players, script, frames, step, trace, record, soak, detail;
+    std::string level, mode, players, script, frames, step, trace, record, soak, detail, paneScale;
     std::vector<std::string> shots;
 } gAsked;
 
@@ -86,6 +86,11 @@ void ApplyScriptOption(const char* value)
 void ApplyDetailOption(const char* value)
 {
     gAsked.detail = value;
+}
+
+void ApplyPaneScaleOption(const char* value)
+{
+    gAsked.paneScale = value;
 }
 
 void ApplyFramesOption(const char* value)
@@ -199,9 +204,9 @@ static int CheckShots()
 static int CheckTimeDemoOptions()
 {
     if (gAsked.game || !gAsked.level.empty() || !gAsked.mode.empty() || !gAsked.players.empty() ||
-        !gAsked.script.empty() || !gAsked.step.empty() || !gAsked.trace.empty() || !gAsked.record.empty() ||
-        !gAsked.shots.empty())
-        return RefuseOptions("the time demo takes no other switches than --frames, --soak and --detail");
+        !gAsked.script.empty() || !gAsked.step.empty() || !gAsked.trace.empty() || !gAsked.record.empty())
+        return RefuseOptions("the time demo takes no other switches than --frames, --soak, --shot, --detail "
+                             "and --pane-scale");
     double number;
     if (!gAsked.frames.empty()) {
         if (!ParsePositive(gAsked.frames, 1e8, &number) || number != std::floor(number))
@@ -214,6 +219,9 @@ static int CheckTimeDemoOptions()
                                  "\"");
         gTimeDemoSoakMinutes = int32_t(number);
     }
+    int shots = CheckShots();
+    if (shots != kCommandLineGoOn)
+        return shots;
     gAsked.requested = false; // no level of scripted play
     return kCommandLineGoOn;
 }
@@ -226,8 +234,18 @@ static int CheckDetailOption()
         gDetailOverride = ParseDetailMode(gAsked.detail.c_str());
         if (gDetailOverride < 0)
             return RefuseOptions("--detail wants full, reduced or auto, not \"" + gAsked.detail + "\"");
+    } else if (!gAsked.paneScale.empty()) {
+        gDetailOverride = kDetailAutomatic;
     } else if ((gAsked.requested || gAsked.game) && !gTimeDemoRequested) {
         gDetailOverride = kDetailFull;
+    }
+    if (!gAsked.paneScale.empty()) {
+        gPinnedDetailScale = ParsePaneScalePercent(gAsked.paneScale.c_str());
+        if (gPinnedDetailScale < 0)
+            return RefuseOptions("--pane-scale wants a whole percent from 50 to 100, not \"" +
+                                 gAsked.paneScale + "\"");
+        if (gDetailOverride != kDetailAutomatic)
+            return RefuseOptions("--pane-scale pins automatic detail: it takes no --detail but auto");
     }
     return kCommandLineGoOn;
 }
@@ -418,7 +436,7 @@ static void BeginRepeatableRun()
 }
 
 // The shots asked for of a frame, from the picture just shown.
-static void SaveShotsOfFrame(int32_t frame)
+void SaveShotsOfFrame(int32_t frame)
 {
     for (const ShotRequest& shot : gRun.shots) {
         if (shot.frame == frame && !SaveShownFrame(shot.path.c_str()))

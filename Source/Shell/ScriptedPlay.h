@@ -51,6 +51,8 @@ void ApplyRecordOption(const char* value);  // --record FILE
 void ApplyGameOption(const char* value);    // --game: the whole game from its start, not one level
 void ApplySoakOption(const char* value);    // --soak MINUTES: the time demo again and again
 void ApplyDetailOption(const char* value);  // --detail full|reduced|auto: this run only
+// --pane-scale PERCENT: automatic detail pinned at this scale (50..100), for pictures and benchmarks
+void ApplyPaneScaleOption(const char* value);
 
 // After the command line: checks the switches together and reads the script. Returns -1 to go on,
 // or 2 after printing what was wrong on standard error.
@@ -76,6 +78,10 @@ int32_t ScriptedGameFrame();
 // The trace's header row and one row of a player (no line ends).
 std::string TraceHeader();
 std::string TraceRow(int32_t frame, int player);
+
+// Saves the shots asked for of this frame (a frame of scripted play, or of the time demo counted from
+// 1), from the picture just shown; a picture that cannot be written is told on standard error.
+void SaveShotsOfFrame(int32_t frame);
 
 // Saves the picture just shown (the front buffer) as a PNG; false when it cannot be written.
 bool SaveShownFrame(const char* path);

@@ -117,9 +117,14 @@ TEST_F(ScriptedPlayProcessTest, BadScriptsAndSwitchesAreRefusedBeforeAnythingOpe
         {{"--shot", "abc"}, "--shot wants FRAME:OUT.png"},
         {{"--shot", "5:"}, "--shot wants FRAME:OUT.png"},
         {{"--timedemo", "--level", "level1"},
-         "the time demo takes no other switches than --frames, --soak and --detail"},
+         "the time demo takes no other switches than --frames, --soak, --shot, --detail and --pane-scale"},
         {{"--soak", "0"}, "--soak wants minutes as a positive whole number"},
         {{"--timedemo", "--detail", "low"}, "--detail wants full, reduced or auto, not \"low\""},
+        {{"--timedemo", "--pane-scale", "49"},
+         "--pane-scale wants a whole percent from 50 to 100, not \"49\""},
+        {{"--timedemo", "--pane-scale", "75", "--detail", "full"},
+         "--pane-scale pins automatic detail: it takes no --detail but auto"},
+        {{"--timedemo", "--shot", "12"}, "--shot wants FRAME:OUT.png"},
     };
     for (const Case& bad : cases) {
         GameRun run = RunGameProcess(folder.Path(), bad.arguments, 30);

@@ -128,3 +128,30 @@ TEST(TimeDemo, ASoakOfShortRunsKeepsItsMemoryCountsSteady)
     for (const std::string& later : counts)
         EXPECT_EQ(later, counts[0]);
 }
+
+// The pictures that compare builds: a frame of the demo shot by its number, automatic detail held at
+// its lowest scale whatever the frame times, and the report naming the frame with the most triangles.
+TEST(TimeDemo, ShootsTheFrameAskedForAndHoldsAPinnedScale)
+{
+    if (!HasDisplayForWindowTests())
+        GTEST_SKIP() << "no display";
+#ifdef QUORVEL_UNDER_SANITIZER
+    GTEST_SKIP() << "the demo's runs are left to the release build";
+#endif
+    TempFolder pictures;
+    std::filesystem::path shot = pictures.Path() / "frame20.png";
+    DemoRun run = RunTimeDemo(300, {"--frames", "20", "--pane-scale", "50", "--shot", "20:" + shot.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.report["detail"], "auto, pane scale 50 % .. 50 %, reduced in 0 frames");
+
+    std::istringstream peak(run.report["peak triangles/frame"]);
+    int triangles = 0, frame = 0;
+    std::string at;
+    peak >> triangles >> at >> at >> frame;
+    EXPECT_GT(triangles, 0);
+    EXPECT_GE(frame, 1) << run.report["peak triangles/frame"];
+    EXPECT_LE(frame, 20) << run.report["peak triangles/frame"];
+
+    ASSERT_TRUE(std::filesystem::exists(shot)) << run.output;
+    EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+}

@@ -155,3 +155,40 @@ TEST(DetailMode, TheSwitchOverridesThePreferenceAndOnlyTheChoiceReducesWhatIsPla
     gDetailOverride = savedOverride;
     gDetailController = savedController;
 }
+
+TEST(DetailMode, PaneScalePercentOutsideFiftyToAHundredOrNotWholeIsRefused)
+{
+    EXPECT_EQ(ParsePaneScalePercent("50"), 0.5f);
+    EXPECT_EQ(ParsePaneScalePercent("75"), 0.75f);
+    EXPECT_EQ(ParsePaneScalePercent("100"), 1.0f);
+    for (const char* bad : {"49", "101", "0", "", "-60", "60.5", "60%", " 60", "1000", "00060"})
+        EXPECT_EQ(ParsePaneScalePercent(bad), -1.0f) << bad;
+}
+
+TEST(DetailMode, APinnedScaleHoldsAutomaticDetailWhateverTheControllerSaysAndLeavesTheOtherModesAlone)
+{
+    PrefsType saved = gPrefs;
+    int savedOverride = gDetailOverride;
+    DetailController savedController = gDetailController;
+
+    gPrefs.detail = kDetailAutomatic;
+    gDetailOverride = -1;
+    gPinnedDetailScale = kDetailMinScale;
+    ResetDetailController(&gDetailController); // the controller at the full picture...
+    EXPECT_EQ(CurrentDetailScale(), kDetailMinScale);
+    gDetailController.scale = 0.8f; // ...or anywhere else, reduced detail on
+    gDetailController.reduced = true;
+    EXPECT_EQ(CurrentDetailScale(), kDetailMinScale);
+    EXPECT_FALSE(IsDrawingReducedDetail()); // the pin is a scale only: the picture to compare is drawn whole
+
+    gDetailOverride = kDetailFull;
+    EXPECT_EQ(CurrentDetailScale(), 1.0f);
+    gDetailOverride = kDetailReduced;
+    EXPECT_EQ(CurrentDetailScale(), 1.0f);
+    EXPECT_TRUE(IsDrawingReducedDetail());
+
+    gPinnedDetailScale = 0;
+    gPrefs = saved;
+    gDetailOverride = savedOverride;
+    gDetailController = savedController;
+}
