@@ -231,6 +231,9 @@ void MO_AttachToGroupStart(MetaObject* group,
 void MO_DrawObject(MetaObject* obj);        // draws a tree; groups scope their matrices and materials
 void MO_DrawMaterial(MetaObject* material); // applies one material through the state caches
 void MO_DrawGeometry_VertexArray(VertexArrayGeometry* data); // one indexed draw call for the mesh
+// True when every mesh of the tree draws with blending off whatever was drawn before it (its materials are
+// fully opaque and apply before each mesh): such trees may be drawn in any order among themselves.
+bool MO_IsDrawnOpaque(MetaObject* obj);
 
 // ---------------------------------------------------------------------------------------------------------
 // Bounds, texture scrolling, copies and world points (MetaObjectBounds.cpp, MetaObjectGeometry.cpp)
