@@ -19,7 +19,7 @@ static MetaObject* MakeMaterial(float alpha, uint32_t flags = 0)
 // A one-triangle mesh; material may be null (the mesh draws with whatever came before).
 static MetaObject* MakeTriangle(MetaObject* material)
 {
-    VertexArrayGeometry mesh;
+    VertexArrayGeometry mesh = {};
     mesh.varPool = -1;
     mesh.numMaterials = material ? 1 : 0;
     mesh.materials[0] = material;
