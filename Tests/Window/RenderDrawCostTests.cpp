@@ -26,11 +26,11 @@ ObjNode* MakeSquareNode(float x, float y, float z, float r, float g, float b, fl
     return node;
 }
 
-// A static square over the whole view whose vertex colours make its left edge red and its right edge
-// green: colours read from the wrong place in a buffer do not give that.
+// A static square in the middle of the view whose vertex colours make its left edge red and its right
+// edge green: colours read from the wrong place in a buffer do not give that.
 MetaObject* MakeStaticColouredSquare()
 {
-    MetaObject* square = MakeGridMesh(-1000, -1000, 1000, 1000, -100, 1, 1, nullptr);
+    MetaObject* square = MakeGridMesh(-100, -100, 100, 100, -300, 1, 1, nullptr); // x 203 .. 437
     VertexArrayGeometry* mesh = MO_GetGeometryData(square);
     mesh->colors = (float*)AllocPtr(mesh->numPoints * 4 * sizeof(float));
     for (int i = 0; i < mesh->numPoints; i++) {
@@ -139,8 +139,8 @@ TEST_F(RenderDrawCost, StaticMeshDrawsTheSameFromBuffersFromMemoryAndAfterItWasF
     MO_DisposeObjectReference(gSquare);
 
     for (const WindowPixels* pixels : {&buffered, &again, &fromMemory}) {
-        Rgba left = pixels->MeanOf(10, 220, 40, 260);
-        Rgba right = pixels->MeanOf(600, 220, 630, 260);
+        Rgba left = pixels->MeanOf(206, 236, 214, 244);
+        Rgba right = pixels->MeanOf(426, 236, 434, 244);
         EXPECT_GT(left.r, 200);
         EXPECT_LT(left.g, 60);
         EXPECT_GT(right.g, 200);
