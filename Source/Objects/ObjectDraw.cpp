@@ -3,6 +3,8 @@
 // The pass switches render state only where it differs from the node drawn before, so nodes that share
 // settings should share a slot range. Lighting, face culling, fog and blending go through the renderer's
 // caches; depth test, depth writes, alpha test and normal rescaling have no cache and are tracked here.
+// Nodes are drawn in slot order, except that opaque models within a run of them go nearest first
+// (ObjectDrawOrder.cpp).
 #include <algorithm>
 #include <cmath>
 
