@@ -1,6 +1,7 @@
 // RenderBenchmark: one frame of a scene of 200 meshes of 500 triangles with 20 textured materials, as
 // the render core draws it (a group per mesh with its matrix, materials through the caches, one indexed
-// draw call per mesh). Run under a display, e.g. Xvfb with Mesa's software renderer.
+// draw call per mesh), from arrays in memory (argument 0) or from buffer objects as static meshes (1).
+// Run under a display, e.g. Xvfb with Mesa's software renderer.
 #include "3D/MetaObjects.h"
 #include "3D/OGL_Support.h"
 #include "Core/Prefs.h"
@@ -38,7 +39,7 @@ static MetaObject* MakeTexturedMaterial(int index)
 }
 
 // A 40 x 40 wavy sheet facing +z, its arrays in the model pool.
-static MetaObject* MakeSheet(MetaObject* material)
+static MetaObject* MakeSheet(MetaObject* material, bool isStatic)
 {
     VertexArrayGeometry g;
     memset(&g, 0, sizeof(g));
@@ -47,6 +48,7 @@ static MetaObject* MakeSheet(MetaObject* material)
     g.materials[0] = material;
     g.numPoints = (kGridCols + 1) * (kGridRows + 1);
     g.numTriangles = kGridCols * kGridRows * 2;
+    g.isStatic = isStatic;
     g.points = (Point3D*)OGL_AllocVertexArrayMemory(g.numPoints * sizeof(Point3D), g.varPool);
     g.normals = (Vector3D*)OGL_AllocVertexArrayMemory(g.numPoints * sizeof(Vector3D), g.varPool);
     g.uvs[0] = (float*)OGL_AllocVertexArrayMemory(g.numPoints * 2 * sizeof(float), g.varPool);
@@ -74,7 +76,7 @@ static MetaObject* MakeSheet(MetaObject* material)
 }
 
 // 20 x 10 objects, each a group of its placement matrix and a sheet; materials alternate per object.
-static void BuildScene()
+static void BuildScene(bool isStatic)
 {
     MetaObject* materials[kNumMaterials];
     for (int i = 0; i < kNumMaterials; i++)
@@ -83,7 +85,7 @@ static void BuildScene()
         Matrix4x4 placement;
         MatrixTranslate(&placement, (i % 20 - 9.5f) * 45, (i / 20 - 4.5f) * 45, -700);
         MetaObject* matrix = MO_CreateNewObjectOfType(MO_TYPE_MATRIX, 0, &placement);
-        MetaObject* sheet = MakeSheet(materials[i % kNumMaterials]);
+        MetaObject* sheet = MakeSheet(materials[i % kNumMaterials], isStatic);
         gScene[i] = MO_CreateNewObjectOfType(MO_TYPE_GROUP, 0, nullptr);
         MO_AppendToGroup(gScene[i], matrix);
         MO_AppendToGroup(gScene[i], sheet);
@@ -117,7 +119,7 @@ static void BM_DrawScene200Meshes(benchmark::State& state)
     setup.fogStart = 500;
     setup.fogEnd = 1500;
     OGL_SetupGameView(&setup);
-    BuildScene();
+    BuildScene(state.range(0) != 0);
 
     int64_t drawCalls = 0, triangles = 0, stateCalls = 0;
     for (auto _ : state) {
@@ -137,6 +139,6 @@ static void BM_DrawScene200Meshes(benchmark::State& state)
     OGL_DisposeGameView();
     CloseTestWindow();
 }
-BENCHMARK(BM_DrawScene200Meshes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawScene200Meshes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

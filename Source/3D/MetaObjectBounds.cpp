@@ -1,5 +1,6 @@
 // MetaObjectBounds.cpp: bounding boxes and spheres of MetaObject trees, and texture-coordinate scrolling.
 #include "3D/MetaObjects.h"
+#include "3D/OGL_Support.h"
 #include "Core/Alerts.h"
 
 #include <cmath>
@@ -100,6 +101,7 @@ static void OffsetGeometryUVs(VertexArrayGeometry* geometry, float du, float dv)
     float* uv = geometry->uvs[0];
     if (!uv)
         return;
+    OGL_ReleaseStaticMesh(geometry); // the next draw uploads the moved coordinates
     for (int i = 0; i < geometry->numPoints; i++) {
         uv[i * 2] += du;
         uv[i * 2 + 1] += dv;

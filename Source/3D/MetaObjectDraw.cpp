@@ -87,9 +87,15 @@ static void SetLayerCombine(uint16_t layerCombine)
     }
 }
 
+// Where an array call finds one of the mesh's arrays: in memory, or at its offset in the bound buffer.
+static const void* ArraySource(const VertexArrayGeometry* data, const void* array, bool buffered)
+{
+    return buffered ? OGL_StaticMeshArray(data, array) : array;
+}
+
 // Layers of their own per unit: each unit gets its material and its texture coordinates. Model files
 // store coordinates for the first layer only, so a layer without its own uses the first layer's.
-static void SetupMultiLayerMaterials(const VertexArrayGeometry* data)
+static void SetupMultiLayerMaterials(const VertexArrayGeometry* data, bool buffered)
 {
     MaterialRecord* firstMaterial = MO_GetMaterialData(data->materials[0]);
     for (int i = 0; i < data->numMaterials; i++) {
@@ -97,7 +103,7 @@ static void SetupMultiLayerMaterials(const VertexArrayGeometry* data)
         OGL_EnableTexture2D();
         const float* layerUVs = data->uvs[i] ? data->uvs[i] : data->uvs[0];
         if (layerUVs) {
-            glTexCoordPointer(2, GL_FLOAT, 0, layerUVs);
+            glTexCoordPointer(2, GL_FLOAT, 0, ArraySource(data, layerUVs, buffered));
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         } else {
             glDisableClientState(GL_TEXTURE_COORD_ARRAY); // never a pointer left by another mesh
@@ -143,11 +149,12 @@ void MO_DrawGeometry_VertexArray(VertexArrayGeometry* data)
     bool useLayers = false;
     bool sphereMapped = false;
 
-    // 1. Positions, and vertex colours when the mesh has them.
+    // 1. Positions, and vertex colours when the mesh has them; a static mesh from its buffers.
+    bool buffered = OGL_BindStaticMesh(data);
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, data->points);
+    glVertexPointer(3, GL_FLOAT, 0, ArraySource(data, data->points, buffered));
     if (data->colors) {
-        glColorPointer(4, GL_FLOAT, 0, data->colors);
+        glColorPointer(4, GL_FLOAT, 0, ArraySource(data, data->colors, buffered));
         glEnableClientState(GL_COLOR_ARRAY);
     } else {
         glDisableClientState(GL_COLOR_ARRAY);
@@ -159,7 +166,7 @@ void MO_DrawGeometry_VertexArray(VertexArrayGeometry* data)
         OGL_DisableTexture2D();
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     } else if (data->numMaterials >= 2) {
-        SetupMultiLayerMaterials(data);
+        SetupMultiLayerMaterials(data, buffered);
         useLayers = true;
     } else {
         // One layer, or none of its own (terrain): the material applied last decides.
@@ -170,7 +177,7 @@ void MO_DrawGeometry_VertexArray(VertexArrayGeometry* data)
         if (material && (material->flags & MO_MATERIAL_FLAG_TEXTURED) && data->uvs[0]) {
             // The first layer's coordinates come first whatever lies on top: a material whose second
             // layer is off must not draw from the array a previous mesh left behind.
-            glTexCoordPointer(2, GL_FLOAT, 0, data->uvs[0]);
+            glTexCoordPointer(2, GL_FLOAT, 0, ArraySource(data, data->uvs[0], buffered));
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
             if (material->flags & MO_MATERIAL_FLAG_MULTITEXTURE) {
                 useLayers = true;
@@ -184,7 +191,7 @@ void MO_DrawGeometry_VertexArray(VertexArrayGeometry* data)
 
     // 3. Normals only matter to lighting and to sphere mapping.
     if (data->normals && (OGL_IsLightingOn() || sphereMapped)) {
-        glNormalPointer(GL_FLOAT, 0, data->normals);
+        glNormalPointer(GL_FLOAT, 0, ArraySource(data, data->normals, buffered));
         glEnableClientState(GL_NORMAL_ARRAY);
     } else {
         glDisableClientState(GL_NORMAL_ARRAY);
@@ -193,9 +200,12 @@ void MO_DrawGeometry_VertexArray(VertexArrayGeometry* data)
     // 4. The whole mesh in one call.
     if (data->numTriangles > 0) {
         GAME_ASSERT(data->triangles);
-        glDrawElements(GL_TRIANGLES, data->numTriangles * 3, GL_UNSIGNED_INT, data->triangles);
+        glDrawElements(GL_TRIANGLES, data->numTriangles * 3, GL_UNSIGNED_INT,
+                       buffered ? nullptr : data->triangles);
         OGL_CountDrawCall();
     }
+    if (buffered)
+        OGL_UnbindStaticMesh();
     gTrianglesDrawn += data->numTriangles;
     OGL_CheckGLError(__FILE__, __LINE__);
 

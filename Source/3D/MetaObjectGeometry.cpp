@@ -78,6 +78,9 @@ static void CalcWorldPoints_VertexArray(WorldMeshRecord meshes[], int* meshCount
     }
     if (!mesh->geometry.points) {
         mesh->geometry = *geometry;
+        // Private points, never drawn: the model's buffers stay the model's.
+        mesh->geometry.isStatic = false;
+        mesh->geometry.arrayBuffer = mesh->geometry.elementBuffer = mesh->geometry.bufferGeneration = 0;
         mesh->geometry.points = (Point3D*)AllocPtr(geometry->numPoints * (int32_t)sizeof(Point3D));
         mesh->planes = (PlaneEquation*)AllocPtrClear(
             (geometry->numTriangles > 0 ? geometry->numTriangles : 1) * (int32_t)sizeof(PlaneEquation));

@@ -75,6 +75,8 @@ static void SetMetaObjectToGeometry(MetaObject* obj, const VertexArrayGeometry* 
         ShowFatalAlert("SetMetaObjectToGeometry: unknown subType");
     VertexArrayGeometry* geometry = MO_GetGeometryData(obj);
     *geometry = *data;
+    // Buffer names are owned by the record that uploaded them; this object uploads its own.
+    geometry->arrayBuffer = geometry->elementBuffer = geometry->bufferGeneration = 0;
     for (int i = 0; i < geometry->numMaterials; i++) {
         if (geometry->materials[i])
             MO_AddReference(geometry->materials[i]);
@@ -184,6 +186,7 @@ static void FreeVertexArray(void* array, int16_t varPool)
 
 static void DisposeVertexArrayContents(VertexArrayGeometry* data)
 {
+    OGL_ReleaseStaticMesh(data);
     for (int i = 0; i < data->numMaterials; i++) {
         if (data->materials[i])
             MO_DisposeObjectReference(data->materials[i]);

@@ -87,6 +87,12 @@ struct VertexArrayGeometry
     uint32_t* triangles;                     // numTriangles x 3 point indices
     BoundingBox bounds;                      // as stored by the model file
     int32_t pointCapacity, triangleCapacity; // growable meshes only, else 0
+    // Meshes whose arrays never change once made are drawn from buffer objects, so that the driver does
+    // not copy them every frame (OGL_StaticMeshes.cpp). Copies of the record must not keep the names.
+    bool isStatic = false;
+    uint32_t arrayBuffer = 0;      // points, normals, uvs and colours one after the other; 0 until drawn
+    uint32_t elementBuffer = 0;    // the triangles
+    uint32_t bufferGeneration = 0; // the context the names belong to
 };
 
 struct MaterialRecord
@@ -231,6 +237,9 @@ void MO_AttachToGroupStart(MetaObject* group,
 void MO_DrawObject(MetaObject* obj);        // draws a tree; groups scope their matrices and materials
 void MO_DrawMaterial(MetaObject* material); // applies one material through the state caches
 void MO_DrawGeometry_VertexArray(VertexArrayGeometry* data); // one indexed draw call for the mesh
+// True when every mesh of the tree draws with blending off whatever was drawn before it (its materials are
+// fully opaque and apply before each mesh): such trees may be drawn in any order among themselves.
+bool MO_IsDrawnOpaque(MetaObject* obj);
 
 // ---------------------------------------------------------------------------------------------------------
 // Bounds, texture scrolling, copies and world points (MetaObjectBounds.cpp, MetaObjectGeometry.cpp)

@@ -38,6 +38,7 @@ void OGL_CreateDrawContext()
     gGlClientActiveTextureProc = (GLActiveTextureProc)SDL_GL_GetProcAddress("glClientActiveTexture");
     GAME_ASSERT(gGlActiveTextureProc);
     GAME_ASSERT(gGlClientActiveTextureProc);
+    OGL_InitStaticMeshes();
 }
 
 void OGL_DisposeDrawContext()

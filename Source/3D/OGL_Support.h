@@ -212,6 +212,27 @@ void OGL_DeleteTextures(int count, const GLuint* textureNames);
 extern int32_t gLiveTextureCount;
 
 // ---------------------------------------------------------------------------------------------------------
+// Buffer objects of static meshes (OGL_StaticMeshes.cpp)
+// ---------------------------------------------------------------------------------------------------------
+
+struct VertexArrayGeometry;
+
+// Judges once per context whether it has buffer objects (OpenGL 1.5); the context's creation calls it.
+void OGL_InitStaticMeshes();
+// For a static mesh where buffer objects exist: uploads its arrays on its first draw in this context,
+// binds its buffers and returns true; the array pointers then come from OGL_StaticMeshArray. False, with
+// nothing bound, for every other mesh: it draws from its arrays in memory.
+bool OGL_BindStaticMesh(VertexArrayGeometry* mesh);
+// The pointer argument that stands for one of the bound mesh's arrays (its offset in the buffer).
+const void* OGL_StaticMeshArray(const VertexArrayGeometry* mesh, const void* array);
+void OGL_UnbindStaticMesh(); // after the draw: client arrays of other meshes must not read the buffer
+// Deletes the mesh's buffers (if any, and if their context is still current); the next draw uploads
+// again. Called where a static mesh is freed or its arrays are rewritten.
+void OGL_ReleaseStaticMesh(VertexArrayGeometry* mesh);
+extern bool gStaticMeshBuffersEnabled; // tests turn it off to draw the same meshes the other way
+extern int32_t gLiveStaticMeshBuffers; // buffer objects alive, two per uploaded mesh
+
+// ---------------------------------------------------------------------------------------------------------
 // Vertex-array memory pools (OGL_VertexArrayPools.cpp)
 // ---------------------------------------------------------------------------------------------------------
 

@@ -331,6 +331,7 @@ static void ReadNewGeometry()
     data.numPoints = int32_t(numPoints);
     data.numTriangles = int32_t(numTriangles);
     data.bounds.isEmpty = true;
+    data.isStatic = true; // a model's arrays are final once the file is read
 
     MetaObject* geometry = MO_CreateNewObjectOfType(MO_TYPE_GEOMETRY, MO_GEOMETRY_SUBTYPE_VERTEXARRAY, &data);
     MO_AppendToGroup(gTQ3D_CurrentGroup, geometry);

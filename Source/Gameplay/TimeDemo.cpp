@@ -249,9 +249,9 @@ void PrintSoakRunLine(std::FILE* to, int run)
 {
     double minutes = double(Tarnet::MicrosecondsNow() - gSoakStartMicroseconds) / 60e6;
     std::fprintf(to,
-                 "Soak run %d at %.1f min: live blocks %d, block bytes %lld, textures %d, objects %d, "
-                 "resident %.1f MB\n",
-                 run, minutes, gLiveBlockCount, (long long)gLiveBlockBytes, gLiveTextureCount, gLiveNodeCount,
-                 double(Tarnet::ResidentBytes()) / (1024.0 * 1024.0));
+                 "Soak run %d at %.1f min: live blocks %d, block bytes %lld, textures %d, mesh buffers %d, "
+                 "objects %d, resident %.1f MB\n",
+                 run, minutes, gLiveBlockCount, (long long)gLiveBlockBytes, gLiveTextureCount,
+                 gLiveStaticMeshBuffers, gLiveNodeCount, double(Tarnet::ResidentBytes()) / (1024.0 * 1024.0));
     std::fflush(to);
 }

@@ -3,11 +3,15 @@
 // The pass switches render state only where it differs from the node drawn before, so nodes that share
 // settings should share a slot range. Lighting, face culling, fog and blending go through the renderer's
 // caches; depth test, depth writes, alpha test and normal rescaling have no cache and are tracked here.
+// Nodes are drawn in slot order, except that opaque models within a run of them go nearest first
+// (ObjectDrawOrder.cpp).
 #include <algorithm>
 #include <cmath>
 
 #include "3D/OGL_Support.h"
 #include "Objects/ObjectsLocal.h"
+
+#include <vector>
 
 // The level set-up writes these from the far clip distance.
 float gFadeStartDistance = 0.0f;
@@ -20,6 +24,9 @@ constexpr uint32_t kRenderStateBits = NODEBIT_SHOW_BACKFACES | NODEBIT_LIGHTING_
                                       NODEBIT_DEPTH_TEST_OFF | NODEBIT_ALPHA_TEST;
 // Lighting and fog are not put back: every node sets both for itself before it draws.
 constexpr uint32_t kRestoredStateBits = kRenderStateBits & ~(NODEBIT_LIGHTING_OFF | NODEBIT_FOG_OFF);
+
+// Reused every pass: it grows to the largest list once instead of allocating per frame.
+static std::vector<DrawListEntry> gDrawList;
 
 constexpr float kStrictAlphaThreshold = 0.6f;
 constexpr uint32_t kClampFlags = MO_MATERIAL_FLAG_CLAMP_U | MO_MATERIAL_FLAG_CLAMP_V;
@@ -262,15 +269,23 @@ void DrawObjectList()
         CullObjectsForPane(pane);
     const Point3D* eye = &gGameViewInfoPtr->cameras[pane].eye;
 
+    // 2. and 3. The nodes this pane shows, with their opacity after distance fading; a node faded out
+    //    is treated as culled. Opaque models are then put nearest first within their runs.
+    gDrawList.clear();
     for (ObjNode* node = gObjectListHead; node; node = node->NextInList) {
-        // 2. Skip nodes this pane does not show.
         if (!IsNodeDrawnInPane(node, pane))
             continue;
-
-        // 3. Fade with distance; a node faded out is treated as culled.
         float opacity = node->Tint.a;
         if (!FadeWithDistance(node, pane, eye, &opacity))
             continue;
+        float dx = node->Position.x - eye->x, dy = node->Position.y - eye->y, dz = node->Position.z - eye->z;
+        gDrawList.push_back({node, opacity, dx * dx + dy * dy + dz * dz, IsNodeReorderable(node, opacity)});
+    }
+    OrderOpaqueRuns(gDrawList.data(), int(gDrawList.size()));
+
+    for (const DrawListEntry& entry : gDrawList) {
+        ObjNode* node = entry.node;
+        float opacity = entry.opacity;
 
         // 4. The materials drawn next pick up the node's colour and opacity.
         gDrawTint[0] = node->Tint.r;

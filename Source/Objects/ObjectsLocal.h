@@ -43,3 +43,19 @@ void DrawDisplayGroupNode(ObjNode* node);
 void DrawSpriteNode(ObjNode* node);
 void DrawTextMeshNode(ObjNode* node);
 void DrawQuadMeshNode(ObjNode* node);
+
+// One node the draw pass will draw in the current pane, with its opacity after distance fading.
+struct DrawListEntry
+{
+    ObjNode* node;
+    float opacity;
+    float distanceSquared; // from the pane's camera, for the opaque ordering
+    bool reorderable;      // an opaque world model whose place among its neighbours does not matter
+};
+
+// Whether the draw pass may move the node, drawn at opacity, within a run of such nodes
+// (ObjectDrawOrder.cpp).
+bool IsNodeReorderable(const ObjNode* node, float opacity);
+// Sorts every run of consecutive reorderable entries nearest first, stably; every other entry keeps its
+// place, so whatever blends is still drawn after exactly the same nodes as in slot order.
+void OrderOpaqueRuns(DrawListEntry* entries, int count);

@@ -66,6 +66,7 @@ void CreateSuperTileMemoryList()
         mesh->colors = gColorBlock + i * SUPERTILE_VERTICES * 4;
         mesh->triangles = gTriangleBlock + i * SUPERTILE_TRIANGLES * 3;
         SetFixedTextureCoordinates(mesh->uvs[0]);
+        mesh->isStatic = true; // rewritten only when the slot is built again, which drops its buffers
 
         std::memset(&gSuperTileSlots[i], 0, sizeof(SuperTileSlot));
         gSuperTileSlots[i].mesh = mesh;
@@ -85,6 +86,10 @@ void FreeSuperTileMemoryList()
     gUVBlock = nullptr;
     gColorBlock = nullptr;
     gTriangleBlock = nullptr;
+    if (gSuperTileMeshData) {
+        for (int i = 0; i < SUPERTILE_POOL_SIZE; i++)
+            OGL_ReleaseStaticMesh(&gSuperTileMeshData[i]);
+    }
     SafeDisposePtr(gSuperTileMeshData);
     gSuperTileMeshData = nullptr;
     std::memset(gSuperTileSlots, 0, sizeof(gSuperTileSlots));
@@ -178,6 +183,7 @@ int BuildSuperTileMesh(int tileCol, int tileRow)
 
     // 2. Points; the map's last row and column of corners lie at 0 (MeshCornerHeight).
     VertexArrayGeometry* mesh = slot->mesh;
+    OGL_ReleaseStaticMesh(mesh); // the arrays are about to change; the first draw uploads them
     float lowest = 1e30f, highest = -1e30f;
     for (int j = 0; j < kVertsPerSide; j++) {
         for (int k = 0; k < kVertsPerSide; k++) {

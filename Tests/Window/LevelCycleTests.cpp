@@ -87,6 +87,8 @@ TEST_F(LevelCycleTest, EveryLevelPlaysInItsModeAndGivesBackEverythingItTookThree
         int64_t bytesBefore = gLiveBlockBytes;
         int metaObjectsBefore = gNumMetaObjects;
         int32_t texturesBefore = gLiveTextureCount;
+        // Shared models keep the buffers of their first draw; the level's own go with the level.
+        int32_t meshBuffersAfterFirstStart = 0;
 
         for (int start = 1; start <= kStartsPerLevel; start++) {
             SCOPED_TRACE(DescribeRun(run) + ", start " + std::to_string(start));
@@ -104,6 +106,10 @@ TEST_F(LevelCycleTest, EveryLevelPlaysInItsModeAndGivesBackEverythingItTookThree
             EXPECT_EQ(gNumMetaObjects, metaObjectsBefore);
             EXPECT_EQ(gLiveTextureCount, texturesBefore);
             EXPECT_EQ(gVertexArrayBytesForgotten, 0);
+            if (start == 1)
+                meshBuffersAfterFirstStart = gLiveStaticMeshBuffers;
+            else
+                EXPECT_EQ(gLiveStaticMeshBuffers, meshBuffersAfterFirstStart);
             EXPECT_EQ(gNumPanes, 1);
             EXPECT_EQ(gPlayMode, kPlayMode_Adventure);
         }
