@@ -2,7 +2,7 @@
 // meshes drawn from buffer objects.
 #include "Objects/BaseGroup.h"
 #include "Objects/ObjNode.h"
-#include "RenderTestScene.h"
+#include "Support/RenderTestScene.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "DataForge/Content/MeshBuilder.h"
 #include "DataForge/Content/ModelsFiles.h"
 #include "DataForge/Content/ModelsKit.h"
+#include "DataForge/Content/ModelsNature.h"
 #include "DataForge/Forge.h"
 #include "Support/TempFolder.h"
 
@@ -177,6 +178,97 @@ TEST_F(GeneratedModelFiles, TheSkyDomeStaysInsideTheFarClipAndTheMineHangsFromIt
         << "the mine sits at chain height 1000";
     Load(BuildSwampModels());
     EXPECT_NEAR(gTQ3DModelBBoxes[MODEL_GROUP_GLOBAL][30].maxY, 2000, 1) << "and at 2000 outside the forest";
+}
+
+// Boxes and reaches of tree models as the game measured them when each crown was six whole lumps
+// (1048 triangles a swamp crown): trees take their collision box, their culling box and their picking
+// sphere from these, so a lighter crown must leave them where they were.
+struct TreeExtent
+{
+    int model;
+    Vec3 low, high;
+    float reach;
+};
+
+static void ExpectExtentsKept(const std::vector<TreeExtent>& extents, const char* file)
+{
+    for (const TreeExtent& e : extents) {
+        const BoundingBox& box = gTQ3DModelBBoxes[MODEL_GROUP_GLOBAL][e.model];
+        const float tolerance = 0.01f; // optimisation levels may round the last bits differently
+        EXPECT_NEAR(box.minX, e.low.x, tolerance) << file << " model " << e.model;
+        EXPECT_NEAR(box.minY, e.low.y, tolerance) << file << " model " << e.model;
+        EXPECT_NEAR(box.minZ, e.low.z, tolerance) << file << " model " << e.model;
+        EXPECT_NEAR(box.maxX, e.high.x, tolerance) << file << " model " << e.model;
+        EXPECT_NEAR(box.maxY, e.high.y, tolerance) << file << " model " << e.model;
+        EXPECT_NEAR(box.maxZ, e.high.z, tolerance) << file << " model " << e.model;
+        EXPECT_NEAR(gTQ3DModelRadii[MODEL_GROUP_GLOBAL][e.model], e.reach, tolerance)
+            << file << " model " << e.model;
+    }
+}
+
+TEST_F(GeneratedModelFiles, LighterTreeCrownsKeepTheBoxesCollisionAndPickingUse)
+{
+    Load(BuildSwampModels());
+    ExpectExtentsKept(
+        {{20, {-207.481873f, 128.716263f, -198.324265f}, {247.744568f, 483.954102f, 198.971603f}, 506.81846f},
+         {21,
+          {-210.526138f, 206.076508f, -242.393936f},
+          {205.532227f, 528.634338f, 229.538513f},
+          533.510904f},
+         {22,
+          {-193.335144f, 249.630768f, -248.694214f},
+          {197.211929f, 587.650513f, 227.260559f},
+          599.639919f}},
+        "swamp");
+    Load(BuildForestModels());
+    ExpectExtentsKept(
+        {{9, {-161.882996f, 0, -174.810577f}, {251.554352f, 517.42627f, 229.088806f}, 519.574596f},
+         {12, {-242.455612f, 0, -223.090942f}, {241.55957f, 526.931641f, 241.769058f}, 541.826946f},
+         {15, {-218.113449f, 0, -193.732422f}, {253.105774f, 501.904297f, 266.511871f}, 525.852069f}},
+        "forest");
+    Load(BuildDesertModels());
+    ExpectExtentsKept({{10,
+                        {-260.985657f, 318.702118f, -193.073547f},
+                        {362.092712f, 414.956268f, 276.283112f},
+                        509.092432f}},
+                      "desert");
+}
+
+static void CollectMeshes(const TQ3DNode& node, std::vector<TQ3DMesh>& meshes)
+{
+    if (!node.isGroup)
+        meshes.push_back(node.mesh);
+    for (const TQ3DNode& member : node.members)
+        CollectMeshes(member, meshes);
+}
+
+static std::vector<TQ3DMesh> AllMeshes(const TQ3DFile& file)
+{
+    std::vector<TQ3DMesh> meshes;
+    for (const TQ3DNode& model : file.models)
+        CollectMeshes(model, meshes);
+    return meshes;
+}
+
+TEST_F(GeneratedModelFiles, NoTriangleHasTwoCornersOnOnePoint)
+{
+    // Such a triangle draws nothing and is never picked, but the renderer still pays for it.
+    for (TQ3DFile (*build)() :
+         {BuildGlobalModels, BuildWeaponModels, BuildPlayerPartModels, BuildLevelIntroModels,
+          BuildForestModels, BuildDesertModels, BuildSwampModels}) {
+        int flat = 0;
+        for (const TQ3DMesh& mesh : AllMeshes(build()))
+            for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+                const auto& a = mesh.points[mesh.triangles[t]];
+                const auto& b = mesh.points[mesh.triangles[t + 1]];
+                const auto& c = mesh.points[mesh.triangles[t + 2]];
+                auto same = [](const auto& p, const auto& q) {
+                    return p.x == q.x && p.y == q.y && p.z == q.z;
+                };
+                flat += same(a, b) || same(b, c) || same(c, a);
+            }
+        EXPECT_EQ(flat, 0);
+    }
 }
 
 static std::vector<char> ReadAll(const std::filesystem::path& path)
