@@ -19,6 +19,7 @@
 #include "Terrain/SplineObjects.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 bool gTimeDemoRequested = false;
@@ -124,6 +125,8 @@ static uint64_t gLastFrameMicroseconds = 0;
 static int32_t gPeakTriangles = 0;
 static int32_t gPeakTrianglesFrame = 0; // counted from 1, as --shot counts the demo's frames
 static uint32_t gObjectCountDigest = 0;
+static uint32_t gPlayDigest = 0;
+static int32_t gViewFramesBeforePlay = 0;
 static float gLowestPaneScale = 1;
 static float gHighestPaneScale = 1;
 static int32_t gReducedDetailFrames = 0;
@@ -143,9 +146,36 @@ void BeginTimeDemoReport()
     gPeakTriangles = 0;
     gPeakTrianglesFrame = 0;
     gObjectCountDigest = kDigestStart;
+    gPlayDigest = kDigestStart;
+    gViewFramesBeforePlay = gGameViewInfoPtr ? gGameViewInfoPtr->frameCount : 0;
     gLowestPaneScale = gHighestPaneScale = CurrentDetailScale();
     gReducedDetailFrames = 0;
     gLastFrameMicroseconds = Tarnet::MicrosecondsNow();
+}
+
+static uint32_t FoldIntoDigest(uint32_t digest, int32_t value)
+{
+    uint32_t bits = uint32_t(value);
+    for (int byte = 0; byte < 4; byte++)
+        digest = (digest ^ ((bits >> (8 * byte)) & 0xff)) * kDigestPrime;
+    return digest;
+}
+
+// Health in thousandths, as the HUD shows it, and the position in whole units: coarse enough that only
+// a real change of play shows, fine enough that a hit taken or missed does.
+static void FoldPlayersIntoPlayDigest()
+{
+    for (int player = 0; player < MAX_PLAYERS; player++) {
+        const PlayerRecord& record = gPlayers[player];
+        if (!record.objNode)
+            continue;
+        const Point3D& p = record.objNode->Position;
+        gPlayDigest = FoldIntoDigest(gPlayDigest, player);
+        gPlayDigest = FoldIntoDigest(gPlayDigest, int32_t(std::lround(record.health * 1000.0f)));
+        gPlayDigest = FoldIntoDigest(gPlayDigest, int32_t(std::lround(p.x)));
+        gPlayDigest = FoldIntoDigest(gPlayDigest, int32_t(std::lround(p.y)));
+        gPlayDigest = FoldIntoDigest(gPlayDigest, int32_t(std::lround(p.z)));
+    }
 }
 
 void RecordTimeDemoFrame()
@@ -161,9 +191,8 @@ void RecordTimeDemoFrame()
     gLowestPaneScale = std::min(gLowestPaneScale, CurrentDetailScale());
     gHighestPaneScale = std::max(gHighestPaneScale, CurrentDetailScale());
     gReducedDetailFrames += IsDrawingReducedDetail() ? 1 : 0;
-    uint32_t count = uint32_t(gLiveNodeCount);
-    for (int byte = 0; byte < 4; byte++)
-        gObjectCountDigest = (gObjectCountDigest ^ ((count >> (8 * byte)) & 0xff)) * kDigestPrime;
+    gObjectCountDigest = FoldIntoDigest(gObjectCountDigest, gLiveNodeCount);
+    FoldPlayersIntoPlayDigest();
 }
 
 void RecordTimeDemoLogic(uint64_t microseconds)
@@ -220,6 +249,8 @@ void PrintTimeDemoReport(std::FILE* to, int32_t frames, float seconds)
                  double(Percentile(cover, 0.99f)), double(cover.back()));
     std::fprintf(to, "  weapon events         %d\n", gTimeDemoEvents);
     std::fprintf(to, "  object count digest   %08x\n", gObjectCountDigest);
+    std::fprintf(to, "  play digest           %08x\n", gPlayDigest);
+    std::fprintf(to, "  view frames before    %d\n", gViewFramesBeforePlay);
     std::fflush(to);
 }
 

@@ -44,5 +44,7 @@ void RecordTimeDemoFrame();
 void RecordTimeDemoLogic(uint64_t microseconds); // the frame's logic alone, before its drawing
 // Frames, wall seconds, average rate, the real frame times' minimum, median, 95th and 99th percentile
 // and maximum in milliseconds, the logic's mean and 99th percentile, peak objects and peak triangles in one
-// frame, and a digest of the object count of every frame (equal digests: equal counts frame by frame).
+// frame, a digest of the object count of every frame (equal digests: equal counts frame by frame), a
+// digest of every player's health and rounded position frame by frame, and the view's frames drawn before
+// play (loading draws must leave none).
 void PrintTimeDemoReport(std::FILE* to, int32_t frames, float seconds);

@@ -127,7 +127,12 @@ void ShowLoadingProgress(float fraction)
     int swapInterval = SDL_GL_GetSwapInterval();
     SDL_GL_SetSwapInterval(0);
     glClear(GL_COLOR_BUFFER_BIT);
+    // How many bars a load draws depends on how long it takes; those draws are no frames of play, so they
+    // must not advance the level view's frame count, whose parity picks the meshes play writes and which
+    // the time demo shows.
+    int32_t framesBefore = gGameViewInfoPtr->frameCount;
     OGL_DrawScene(DrawLoadingScreen);
+    gGameViewInfoPtr->frameCount = framesBefore;
     SDL_GL_SetSwapInterval(swapInterval);
     gLastLoadingDrawCost = gLoadingClock() - now;
     gLoadingDraws++;

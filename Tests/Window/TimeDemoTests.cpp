@@ -65,8 +65,9 @@ TEST(TimeDemo, RunsToItsEndWithItsWholeReportAndNoAlert)
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("ShowTimeDemoResults:\nFrames: "), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("Quorvel 2 Alert:"), std::string::npos) << "no alert without a terminal";
-    for (const char* label : {"frames", "wall seconds", "average fps", "frame time ms", "peak objects",
-                              "peak triangles/frame", "logic ms/frame", "detail", "object count digest"})
+    for (const char* label :
+         {"frames", "wall seconds", "average fps", "frame time ms", "peak objects", "peak triangles/frame",
+          "logic ms/frame", "detail", "object count digest", "play digest"})
         EXPECT_TRUE(run.report.count(label)) << label << " missing from:\n" << run.output;
 
     // 60 to 90 seconds of demo time at 40 frames a second.
@@ -83,19 +84,29 @@ TEST(TimeDemo, ItsFirstSixHundredFramesGiveTheSameObjectCountsEveryRunWhateverTh
 #ifdef QUORVEL_UNDER_SANITIZER
     GTEST_SKIP() << "the demo's runs are left to the release build";
 #endif
-    // The first run draws with automatic detail, as the default preference does, the second with full
-    // detail: how much is drawn must not change what is played.
+    // The first run draws its panes off-screen at half the window's size, the second at full detail:
+    // how much is drawn, and at what scale, must not change what is played nor what the demo shows.
+    // Automatic detail could stay at full scale on a quick machine; the pinned scale always takes the
+    // off-screen path.
     DemoRun runs[2];
+    const std::vector<std::string> switches[2] = {{"--pane-scale", "50"}, {"--detail", "full"}};
     const char* detail[2] = {"auto", "full"};
     for (int i = 0; i < 2; i++) {
-        runs[i] = RunTimeDemo(300, {"--frames", "600", "--detail", detail[i]});
+        std::vector<std::string> run = {"--frames", "600"};
+        run.insert(run.end(), switches[i].begin(), switches[i].end());
+        runs[i] = RunTimeDemo(300, run);
         ASSERT_EQ(runs[i].exitCode, 0) << runs[i].output;
         EXPECT_TRUE(runs[i].report.count("object count digest")) << runs[i].output;
+        EXPECT_TRUE(runs[i].report.count("play digest")) << runs[i].output;
         EXPECT_EQ(runs[i].report["detail"].substr(0, std::strlen(detail[i])), detail[i]);
+        // The loading bar's draws, as many as the load's wall time allows, are no frames of play: the
+        // frame count the demo shows and whose parity picks the meshes starts from nothing.
+        EXPECT_EQ(runs[i].report["view frames before"], "0") << detail[i];
     }
     EXPECT_EQ(runs[0].report["frames"], "600");
     EXPECT_NE(runs[0].report["peak objects"], "0");
-    for (const char* label : {"frames", "peak objects", "weapon events", "object count digest"})
+    for (const char* label :
+         {"frames", "peak objects", "weapon events", "object count digest", "play digest"})
         EXPECT_EQ(runs[0].report[label], runs[1].report[label]) << label;
 }
 
