@@ -2,6 +2,7 @@
 // settings page in German, and the pause menu over a running level. Set QUORVEL_SCREENSHOTS to a
 // folder to keep the pictures.
 
+#include "Core/FrameRate.h"
 #include "Core/Pause.h"
 #include "Core/Prefs.h"
 #include "Input/Input.h"
@@ -43,14 +44,14 @@ void TapInMainMenu(SDL_Scancode scancode)
     RunMainMenuScreenFrame();
 }
 
-// Frames until the screen has faded in and the menu reads input, then a while longer for the
-// rows' own staggered fade-ins.
+// Frames until the screen has faded in and the menu reads input, then 1.2 s more of the fixture's
+// fixed steps for the rows' own staggered fade-ins and the selection's growth: counted in frames,
+// so a slow machine settles as far as a fast one.
 void SettleMainMenu()
 {
     for (int i = 0; i < 600 && (GetMenuState() != kMenuState_Ready || gFadeLevel < 1); i++)
         RunMainMenuScreenFrame();
-    uint32_t start = SDL_GetTicks();
-    while (SDL_GetTicks() - start < 1200)
+    for (int i = 0; i < 72; i++)
         RunMainMenuScreenFrame();
 }
 
@@ -101,6 +102,7 @@ protected:
             return;
         gPrefs.language = kLanguageEnglish;
         LoadLocalizedStrings(gPrefs.language);
+        gFixedFrameSeconds = 1.0f / 60.0f;
     }
 
     void TearDown() override
@@ -109,6 +111,7 @@ protected:
             DisposeMenuNavigation();
             DisposeLocalizedStrings();
         }
+        gFixedFrameSeconds = 0;
         GameWindowTest::TearDown();
     }
 };
@@ -272,9 +275,7 @@ TEST_F(MenuScreenTest, PausePanelFadesOutWithItsTextsWhenPlayResumes)
     KeepScreenshot(leaving, "menu-pause-leaving.png");
     PushKey(SDL_SCANCODE_ESCAPE, false);
     HarnessPlayFrames(1, nullptr, nullptr);
-    uint32_t start = SDL_GetTicks();
-    while (SDL_GetTicks() - start < 600)
-        HarnessPlayFrames(1, nullptr, nullptr);
+    HarnessPlayFrames(36, nullptr, nullptr); // 0.6 s of the fixture's steps: the fade is over
     WindowPixels resumed = DrawSceneAndCapture(DrawLevel);
     HarnessEndLevel();
 
