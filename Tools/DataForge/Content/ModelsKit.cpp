@@ -65,29 +65,8 @@ uint32_t ModelFileBuilder::Colored(const std::string& key, Rgb color, float alph
     return materialByKey[key] = uint32_t(file.materials.size() - 1);
 }
 
-static bool SamePoint(Vec3 a, Vec3 b)
-{
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-
-// A triangle with two corners on one point covers no pixel and is never picked (the game keeps no
-// plane for it), yet costs the renderer a triangle: every lathe's pole row makes one per segment.
-// The points stay, so the model's box and reach do not move.
-static void DropPointTriangles(Mesh& mesh)
-{
-    std::vector<uint32_t> kept;
-    for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
-        Vec3 a = mesh.points[mesh.triangles[t]], b = mesh.points[mesh.triangles[t + 1]],
-             c = mesh.points[mesh.triangles[t + 2]];
-        if (!SamePoint(a, b) && !SamePoint(b, c) && !SamePoint(c, a))
-            kept.insert(kept.end(), {mesh.triangles[t], mesh.triangles[t + 1], mesh.triangles[t + 2]});
-    }
-    mesh.triangles = std::move(kept);
-}
-
 static TQ3DMesh ToTQ3DMesh(Mesh mesh, uint32_t material)
 {
-    DropPointTriangles(mesh);
     if (mesh.normals.empty())
         SmoothNormals(mesh);
     TQ3DMesh out;
