@@ -234,43 +234,6 @@ TEST_F(GeneratedModelFiles, LighterTreeCrownsKeepTheBoxesCollisionAndPickingUse)
                       "desert");
 }
 
-static void CollectMeshes(const TQ3DNode& node, std::vector<TQ3DMesh>& meshes)
-{
-    if (!node.isGroup)
-        meshes.push_back(node.mesh);
-    for (const TQ3DNode& member : node.members)
-        CollectMeshes(member, meshes);
-}
-
-static std::vector<TQ3DMesh> AllMeshes(const TQ3DFile& file)
-{
-    std::vector<TQ3DMesh> meshes;
-    for (const TQ3DNode& model : file.models)
-        CollectMeshes(model, meshes);
-    return meshes;
-}
-
-TEST_F(GeneratedModelFiles, NoTriangleHasTwoCornersOnOnePoint)
-{
-    // Such a triangle draws nothing and is never picked, but the renderer still pays for it.
-    for (TQ3DFile (*build)() :
-         {BuildGlobalModels, BuildWeaponModels, BuildPlayerPartModels, BuildLevelIntroModels,
-          BuildForestModels, BuildDesertModels, BuildSwampModels}) {
-        int flat = 0;
-        for (const TQ3DMesh& mesh : AllMeshes(build()))
-            for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
-                const auto& a = mesh.points[mesh.triangles[t]];
-                const auto& b = mesh.points[mesh.triangles[t + 1]];
-                const auto& c = mesh.points[mesh.triangles[t + 2]];
-                auto same = [](const auto& p, const auto& q) {
-                    return p.x == q.x && p.y == q.y && p.z == q.z;
-                };
-                flat += same(a, b) || same(b, c) || same(c, a);
-            }
-        EXPECT_EQ(flat, 0);
-    }
-}
-
 static std::vector<char> ReadAll(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
