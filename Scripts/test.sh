@@ -13,6 +13,12 @@
 set -eu
 cd "$(dirname "$0")/.."
 times=$(mktemp)
+# Both builds hash paths under the checkout relative to it, and the sanitizer build's debug
+# information does not tie its objects to one folder, so a fresh clone elsewhere reuses the compiler
+# cache of the last one (setup.sh sets the first for the release build; the sanitizer build needs both).
+CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(pwd)}
+CCACHE_NOHASHDIR=1
+export CCACHE_BASEDIR CCACHE_NOHASHDIR
 trap 'rm -f "$times"' EXIT
 now() { date +%s; }
 
