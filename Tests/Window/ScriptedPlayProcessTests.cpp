@@ -323,8 +323,11 @@ TEST_F(ScriptedPlayProcessTest, FullScreenWithoutAWindowManagerShowsTheHudInEver
 // The fixture script Tests/Scripts/level1-complete.txt, written by Tests/Pilot/LevelPilot, flies the
 // whole first adventure level: every egg found and carried to a wormhole, the exit wormhole taken.
 // After a change to flight, scenery or the level generator it may no longer fit: fly it again with
-// the pilot (see its header). It is flown at the size a player sees, then in the small window every
-// other scripted run draws in: what that window saves in pixels must change nothing in the play.
+// the pilot (see its header). It is flown whole in the small window every other scripted run draws
+// in, and its first third again at the size a player sees: what that window saves in pixels must
+// change nothing in the play. A third holds the start, the first egg delivery and some two thousand
+// frames of flight among the level's scenery and enemies, for a third of the full-size window's cost
+// of drawing, which made this the longest test of the suite.
 // The release build flies it; the sanitizer build flies its first delivery (below) and the whole
 // level inside the whole-game run.
 TEST_F(ScriptedPlayProcessTest, TheLevelOneScriptDeliversEveryEggAndTakesTheExitAlikeInTheSmallWindow)
@@ -335,14 +338,16 @@ TEST_F(ScriptedPlayProcessTest, TheLevelOneScriptDeliversEveryEggAndTakesTheExit
         << "the sanitizer build flies the first delivery and the whole level inside the whole-game run";
 #endif
     const int frameLimit = 7000;
+    const int fullSizeFrames = kLevelOneLastFrame / 3;
     std::vector<std::string> traces[2];
     std::pair<int, int> sizes[2];
     for (int small = 0; small < 2; small++) {
         std::string name = small ? "small" : "full";
+        int frames = small ? frameLimit : fullSizeFrames;
         GameRun run = RunGameProcess(folder.Path(),
                                      {"--level", "level1", "--script", kLevelOneScript, "--step", "0.05",
-                                      "--frames", std::to_string(frameLimit), "--trace", name + ".csv",
-                                      "--shot", "10:" + name + ".png"},
+                                      "--frames", std::to_string(frames), "--trace", name + ".csv", "--shot",
+                                      "10:" + name + ".png"},
                                      1200, {.fullWindow = small == 0});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         traces[small] = TraceRows(folder.Path() / (name + ".csv"));
@@ -352,7 +357,7 @@ TEST_F(ScriptedPlayProcessTest, TheLevelOneScriptDeliversEveryEggAndTakesTheExit
     // One row a frame: frame, player, ... lives (13), anim (14), on_ground, dead (16), ...
     std::vector<std::string> last;
     int fewestLives = 99;
-    for (const std::string& row : traces[0]) {
+    for (const std::string& row : traces[1]) {
         last.clear();
         std::stringstream cells(row);
         for (std::string cell; std::getline(cells, cell, ',');)
@@ -363,7 +368,7 @@ TEST_F(ScriptedPlayProcessTest, TheLevelOneScriptDeliversEveryEggAndTakesTheExit
     // The level ends by itself, well before the script's frames run out, with the player alive and
     // being drawn into the exit wormhole (animation 9).
     ASSERT_FALSE(last.empty());
-    EXPECT_EQ(int(traces[0].size()), kLevelOneLastFrame + 1)
+    EXPECT_EQ(int(traces[1].size()), kLevelOneLastFrame + 1)
         << "the level did not end where the whole-game run expects";
     EXPECT_EQ(last[14], "9") << "not drawn into the exit wormhole at frame " << last[0];
     EXPECT_EQ(last[16], "0") << "dead at the end";
@@ -375,7 +380,10 @@ TEST_F(ScriptedPlayProcessTest, TheLevelOneScriptDeliversEveryEggAndTakesTheExit
     EXPECT_EQ(long(sizes[1].first) * sizes[0].second, long(sizes[1].second) * sizes[0].first)
         << sizes[1].first << " x " << sizes[1].second << " against " << sizes[0].first << " x "
         << sizes[0].second;
-    EXPECT_EQ(WhereTracesPart(traces[0], traces[1]), "")
+    ASSERT_EQ(int(traces[0].size()), fullSizeFrames);
+    ASSERT_GE(int(traces[1].size()), fullSizeFrames);
+    std::vector<std::string> smallStart(traces[1].begin(), traces[1].begin() + fullSizeFrames);
+    EXPECT_EQ(WhereTracesPart(traces[0], smallStart), "")
         << "the small window's flight parts from the full one's";
 }
 
