@@ -1,4 +1,5 @@
 #include "Support/GameRun.h"
+#include "TestPaths.h"
 
 #include <cerrno>
 #include <csignal>

@@ -8,6 +8,7 @@
 #include "Objects/ObjNode.h"
 #include "Shell/LevelHarness.h"
 #include "Tarnet/Tarnet.h"
+#include "TestPaths.h"
 
 #include <SDL.h>
 #include <cstdlib>

@@ -3,6 +3,8 @@
 // generator change, and set the frame below from the new flight's trace.
 #pragma once
 
+#include "TestPaths.h"
+
 inline constexpr const char* kLevelOneScript = QUORVEL_SOURCE_DIR "/Tests/Scripts/level1-complete.txt";
 // The last frame the level plays: the player is drawn into the exit wormhole and the level ends.
 inline constexpr int kLevelOneLastFrame = 5850;

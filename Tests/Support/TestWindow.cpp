@@ -5,6 +5,7 @@
 #include "DataForge/Writers/ImageWriter.h"
 #include "Input/Input.h"
 #include "Shell/HiddenWindow.h"
+#include "TestPaths.h"
 
 #include <GL/gl.h>
 #include <SDL.h>

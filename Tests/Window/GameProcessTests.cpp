@@ -4,6 +4,7 @@
 
 #include "Support/TempFolder.h"
 #include "Support/TestWindow.h"
+#include "TestPaths.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -13,6 +13,7 @@
 #include "Support/TempFolder.h"
 #include "Tarnet/Tarnet.h"
 #include "Terrain/TerrainLocal.h"
+#include "TestPaths.h"
 #include "Window/RenderTestImages.h"
 
 #include <gtest/gtest.h>

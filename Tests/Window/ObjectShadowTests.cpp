@@ -17,6 +17,7 @@
 #include "Tarnet/Tarnet.h"
 #include "Terrain/Shadows.h"
 #include "Terrain/Terrain.h"
+#include "TestPaths.h"
 
 #include <cstdlib>
 #include <vector>

@@ -10,6 +10,7 @@
 #include "Support/LevelOneScript.h"
 #include "Support/TempFolder.h"
 #include "Support/TestWindow.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -30,6 +30,7 @@
 #include "Support/TempFolder.h"
 #include "Support/TestWindow.h"
 #include "Tarnet/Tarnet.h"
+#include "TestPaths.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

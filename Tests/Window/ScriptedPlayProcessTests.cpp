@@ -8,6 +8,7 @@
 #include "Support/Sanitizer.h"
 #include "Support/TempFolder.h"
 #include "Support/TestWindow.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "Skeleton/Skeleton.h"
 #include "Support/RenderTestScene.h"
 #include "Tarnet/Tarnet.h"
+#include "TestPaths.h"
 
 #include <cstdlib>
 

@@ -9,6 +9,7 @@
 #include "DataForge/Forge.h"
 #include "DataForge/Writers/AudioWriters.h"
 #include "Support/TempFolder.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include <filesystem>
 #include <fstream>
 #include <regex>

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "TestPaths.h"
 #include "Unit/Models/TQ3DBytes.h"
 #include "Window/RenderTestImages.h"
 

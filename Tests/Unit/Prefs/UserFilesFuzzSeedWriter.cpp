@@ -10,6 +10,7 @@
 #include "Core/LevelGlobals.h"
 #include "Core/Prefs.h"
 #include "Gameplay/SaveSlots.h"
+#include "TestPaths.h"
 
 namespace {
 

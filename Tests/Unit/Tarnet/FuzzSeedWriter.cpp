@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "Tarnet/Resources/ResourceForkWriter.h"
+#include "TestPaths.h"
 
 using namespace Tarnet;
 

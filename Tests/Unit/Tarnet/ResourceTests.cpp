@@ -6,6 +6,7 @@
 
 #include "Tarnet/Resources/ResourceForkWriter.h"
 #include "TarnetTestSupport.h"
+#include "TestPaths.h"
 
 using namespace Tarnet;
 namespace fs = std::filesystem;

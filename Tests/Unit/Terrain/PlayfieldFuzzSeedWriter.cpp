@@ -3,6 +3,7 @@
 // after changing the format, and commit the files it writes.
 
 #include "TerrainTestSupport.h"
+#include "TestPaths.h"
 
 #include <fstream>
 

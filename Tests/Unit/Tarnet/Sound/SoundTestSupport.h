@@ -16,6 +16,7 @@
 #include "../TarnetTestSupport.h"
 #include "Tarnet/Sound/Sound.h"
 #include "Tarnet/cmixer/cmixer.h"
+#include "TestPaths.h"
 
 // Big-endian byte building.
 class Bytes

@@ -6,6 +6,7 @@
 
 #include "SoundTestSupport.h"
 #include "Tarnet/Resources/ResourceForkWriter.h"
+#include "TestPaths.h"
 
 using namespace Tarnet;
 namespace fs = std::filesystem;
