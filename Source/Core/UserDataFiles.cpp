@@ -26,10 +26,13 @@ static void WarnPrefsFolderMissing()
     ShowAlert("Warning: Cannot locate the Preferences folder.");
 }
 
-// Finds the preferences folder, warning when it cannot be found.
-static OSErr FindPrefsFolder(int16_t* vRefNum, int32_t* dirID)
+// Finds the preferences folder, warning when it cannot be found. A new account may not have one
+// yet (~/.config is made by the first program that needs it), so a caller about to make the game's
+// own folder in it makes it too; reading makes nothing.
+static OSErr FindPrefsFolder(bool create, int16_t* vRefNum, int32_t* dirID)
 {
-    OSErr err = FindFolder(kOnSystemDisk, kPreferencesFolderType, kDontCreateFolder, vRefNum, dirID);
+    OSErr err = FindFolder(kOnSystemDisk, kPreferencesFolderType, create ? kCreateFolder : kDontCreateFolder,
+                           vRefNum, dirID);
     if (err != noErr)
         WarnPrefsFolderMissing();
     return err;
@@ -40,7 +43,7 @@ bool LocatePrefsFolder(bool create)
     try {
         int16_t vRefNum;
         int32_t dirID;
-        if (FindPrefsFolder(&vRefNum, &dirID) != noErr)
+        if (FindPrefsFolder(create, &vRefNum, &dirID) != noErr)
             return false;
         if (create)
             DirCreate(vRefNum, dirID, kGameFolderName, nullptr);
@@ -56,7 +59,7 @@ static OSErr MakeGameFileSpec(const char* name, bool createFolder, FSSpec* spec)
 {
     int16_t vRefNum;
     int32_t dirID;
-    OSErr err = FindPrefsFolder(&vRefNum, &dirID);
+    OSErr err = FindPrefsFolder(createFolder, &vRefNum, &dirID);
     if (err != noErr)
         return err;
     if (createFolder)

@@ -4,6 +4,7 @@
 
 #include "Core/Detail.h"
 #include "Core/Prefs.h"
+#include "Core/UserDataFiles.h"
 #include "Support/AlertCapture.h"
 
 #include <csignal>
@@ -205,6 +206,32 @@ TEST_F(UserFileTest, UnusablePrefsFolderWarnsAndTheGameGoesOn)
     WritePrefsFile();
     EXPECT_GT(capture.Alerts().size(), alertsBefore);
     EXPECT_FALSE(LocatePrefsFolder(true));
+}
+
+// A new account may have no preferences folder at all: reading makes nothing and warns of nothing,
+// the first write makes the folder and the game's own, and the settings and a saved game stay.
+TEST_F(UserFileTest, ANewAccountWithoutAPreferencesFolderKeepsItsSettingsAndSaves)
+{
+    std::filesystem::path missing = configHome.Path() / "home" / ".config";
+    setenv("XDG_CONFIG_HOME", missing.c_str(), 1);
+
+    ScopedAlertCapture capture;
+    ReadPrefsFile();
+    EXPECT_TRUE(SamePrefs(gPrefs, Defaults()));
+    EXPECT_FALSE(std::filesystem::exists(missing));
+
+    gPrefs.musicVolume = 7;
+    testing::internal::CaptureStdout();
+    WritePrefsFile();
+    const char record[4] = {1, 2, 3, 4};
+    EXPECT_EQ(SaveUserDataFile("FileA", "Quorvel2 Save v0", sizeof(record), record), Tarnet::noErr);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(capture.Alerts().empty()) << capture.LastMessage();
+    EXPECT_TRUE(std::filesystem::exists(missing / "Quorvel2" / "FileA"));
+
+    ResetPrefsToDefaults();
+    ReadPrefsFile();
+    EXPECT_EQ(gPrefs.musicVolume, 7);
 }
 
 // Sets the locale list SDL reads on this host for the lifetime of the object.
