@@ -117,7 +117,7 @@ void AddCypresses(ModelFileBuilder& file)
     for (int p = 0; p < 3; p++) {
         float height = 420 + 40 * float(p);
         Mesh crown = LumpyCrownMesh({0, height - 20, 0}, {220, 110, 220}, 6, 445 + uint32_t(p));
-        Mesh moss = FrondsMesh(10, height - 40, 140, 14, 2.2f, 450 + uint32_t(p));
+        Mesh moss = HangingMossMesh(10, height - 40, 140, 14, 2.2f, 450 + uint32_t(p));
         file.Add(20 + p, {{crown, leaves}, {moss, hangingMoss}});
     }
     uint32_t plant = file.Colored("plant", {1, 1, 1});
