@@ -180,6 +180,17 @@ TEST_F(GeneratedModelFiles, TheSkyDomeStaysInsideTheFarClipAndTheMineHangsFromIt
     EXPECT_NEAR(gTQ3DModelBBoxes[MODEL_GROUP_GLOBAL][30].maxY, 2000, 1) << "and at 2000 outside the forest";
 }
 
+static int TrianglesOf(const MetaObject* obj)
+{
+    if (obj->type == MO_TYPE_GEOMETRY)
+        return MO_GetGeometryData(const_cast<MetaObject*>(obj))->numTriangles;
+    int total = 0;
+    const MetaObjectGroupData* group = MO_GetGroupData(const_cast<MetaObject*>(obj));
+    for (int i = 0; i < group->numObjectsInGroup; i++)
+        total += TrianglesOf(group->objects[i]);
+    return total;
+}
+
 // Boxes and reaches of tree models as the game measured them when each crown was six whole lumps
 // (1048 triangles a swamp crown): trees take their collision box, their culling box and their picking
 // sphere from these, so a lighter crown must leave them where they were.
@@ -232,6 +243,30 @@ TEST_F(GeneratedModelFiles, LighterTreeCrownsKeepTheBoxesCollisionAndPickingUse)
                         {362.092712f, 414.956268f, 276.283112f},
                         509.092432f}},
                       "desert");
+}
+
+TEST_F(GeneratedModelFiles, TreeCrownsStayWithinTheirTriangleBudget)
+{
+    // The swamp's crowns were a third of every triangle the time demo drew.
+    Load(BuildSwampModels());
+    for (int crown : {20, 21, 22})
+        EXPECT_LE(TrianglesOf(Model(crown)), 350) << "swamp crown " << crown;
+    Load(BuildForestModels());
+    for (int tree = 9; tree <= 15; tree++)
+        EXPECT_LE(TrianglesOf(Model(tree)), 350) << "broadleaf tree " << tree;
+}
+
+TEST(NatureShapes, OneSurfaceCrownFacesOutwardAndReachesEveryLump)
+{
+    // Wound inward, the renderer would cull the outside; falling short, the crown would lose its lumps.
+    Vec3 centre = {0, 400, 0}, radii = {220, 110, 220};
+    Mesh crown = LumpyCrownMesh(centre, radii, 6, 445);
+    ExpectFacesPointOutward(crown, centre, "crown");
+    Bounds box = MeshBounds(crown);
+    EXPECT_GT(box.high.x - box.low.x, 1.4f * radii.x) << "as wide as its lumps";
+    EXPECT_GT(box.high.y - box.low.y, 1.4f * radii.y) << "as tall as its lumps";
+    for (const Vec3& n : crown.normals)
+        EXPECT_NEAR(Length(n), 1, 1e-3);
 }
 
 static std::vector<char> ReadAll(const std::filesystem::path& path)
