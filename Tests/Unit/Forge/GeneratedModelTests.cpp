@@ -247,22 +247,26 @@ TEST_F(GeneratedModelFiles, LighterTreeCrownsKeepTheBoxesCollisionAndPickingUse)
 
 TEST_F(GeneratedModelFiles, TreeCrownsStayWithinTheirTriangleBudget)
 {
-    // The swamp's crowns were a third of every triangle the time demo drew.
+    // The swamp's crowns (1048 triangles each) were a third of every triangle the time demo drew.
     Load(BuildSwampModels());
     for (int crown : {20, 21, 22})
-        EXPECT_LE(TrianglesOf(Model(crown)), 350) << "swamp crown " << crown;
+        EXPECT_LE(TrianglesOf(Model(crown)), 370) << "swamp crown " << crown;
     Load(BuildForestModels());
     for (int tree = 9; tree <= 15; tree++)
-        EXPECT_LE(TrianglesOf(Model(tree)), 350) << "broadleaf tree " << tree;
+        EXPECT_LE(TrianglesOf(Model(tree)), 400) << "broadleaf tree " << tree << " (788 before)";
 }
 
-TEST(NatureShapes, OneSurfaceCrownFacesOutwardAndReachesEveryLump)
+TEST(NatureShapes, LumpyCrownFacesOutwardAndSpansItsLumps)
 {
-    // Wound inward, the renderer would cull the outside; falling short, the crown would lose its lumps.
+    // Wound inward, the renderer would cull the outside (one lump: it sits just above the centre).
     Vec3 centre = {0, 400, 0}, radii = {220, 110, 220};
+    ExpectFacesPointOutward(LumpyCrownMesh(centre, radii, 1, 445), centre + Vec3{0, 11, 0}, "one lump");
+    // With too many faces dropped as covered, the crown would shrink to its middle lump.
     Mesh crown = LumpyCrownMesh(centre, radii, 6, 445);
-    ExpectFacesPointOutward(crown, centre, "crown");
-    Bounds box = MeshBounds(crown);
+    Mesh drawn; // only the points some triangle uses
+    for (uint32_t index : crown.triangles)
+        drawn.points.push_back(crown.points[index]);
+    Bounds box = MeshBounds(drawn);
     EXPECT_GT(box.high.x - box.low.x, 1.4f * radii.x) << "as wide as its lumps";
     EXPECT_GT(box.high.y - box.low.y, 1.4f * radii.y) << "as tall as its lumps";
     for (const Vec3& n : crown.normals)

@@ -179,39 +179,6 @@ static float LumpField(const CrownLump& lump, Vec3 x)
     return length < 1e-6f ? -1 : length - LumpReach(lump, u * (1 / length));
 }
 
-static Vec3 LumpNormal(const CrownLump& lump, Vec3 x)
-{
-    float h = 0.01f * std::min({lump.size.x, lump.size.y, lump.size.z});
-    auto along = [&](Vec3 d) { return LumpField(lump, x + d * h) - LumpField(lump, x - d * h); };
-    return Normalize({along({1, 0, 0}), along({0, 1, 0}), along({0, 0, 1})});
-}
-
-// Where the ray from the crown's centre along `dir` leaves the last lump it crosses, and that lump.
-static Vec3 CrownOutline(const std::vector<CrownLump>& lumps, Vec3 centre, Vec3 dir, size_t* lumpIndex)
-{
-    auto insideOf = [&](float t) {
-        for (size_t j = 0; j < lumps.size(); j++)
-            if (LumpField(lumps[j], centre + dir * t) < 0)
-                return int(j);
-        return -1;
-    };
-    const float far = 1.6f, step = 0.02f; // lumps reach at most 1.35 crown radii from the centre
-    float t = far;
-    while (t > 0 && insideOf(t) < 0)
-        t -= step;
-    float inside = std::max(t, 0.0f), outside = inside + step;
-    for (int k = 0; k < 20; k++) {
-        float middle = (inside + outside) / 2;
-        (insideOf(middle) >= 0 ? inside : outside) = middle;
-    }
-    int j = insideOf(inside);
-    *lumpIndex = j < 0 ? 0 : size_t(j);
-    // On the lump's own surface, so that it meets the lumps' extremes below.
-    Vec3 u = centre + dir * inside - lumps[*lumpIndex].at;
-    const Vec3& s = lumps[*lumpIndex].size;
-    return LumpSurface(lumps[*lumpIndex], Normalize({u.x / s.x, u.y / s.y, u.z / s.z}));
-}
-
 // The points that give the crown its box and its reach from the model's origin: the lumps as they
 // were first made, each a 9 x 6 sphere. The game takes a tree's collision box, its culling box and its
 // picking sphere from these, so the lighter surface keeps them exactly.
@@ -289,39 +256,41 @@ static void PinToExtremes(Mesh& crown, const CrownExtremes& e)
     }
 }
 
+// Keeps the triangles some other lump does not wholly cover. The margin is more than a 7 x 5 lump's
+// facets fall inside its smooth surface, so no covered triangle can show through a neighbour's facet.
+static void DropCoveredTriangles(Mesh& lump, const std::vector<CrownLump>& lumps, size_t self)
+{
+    const float margin = 0.15f;
+    auto covered = [&](Vec3 x) {
+        for (size_t j = 0; j < lumps.size(); j++)
+            if (j != self && LumpField(lumps[j], x) < -margin)
+                return true;
+        return false;
+    };
+    std::vector<uint32_t> kept;
+    for (size_t t = 0; t + 2 < lump.triangles.size(); t += 3) {
+        const uint32_t* corner = &lump.triangles[t];
+        if (!covered(lump.points[corner[0]]) || !covered(lump.points[corner[1]]) ||
+            !covered(lump.points[corner[2]]))
+            kept.insert(kept.end(), {corner[0], corner[1], corner[2]});
+    }
+    lump.triangles = std::move(kept);
+}
+
 Mesh LumpyCrownMesh(Vec3 centre, Vec3 radii, int lumps, uint32_t seed)
 {
-    // One surface around the lumps instead of the lumps themselves: half of each lump was hidden
-    // inside its neighbours. Each point takes its normal from the lump it lies on, so the light still
-    // picks out every lump.
-    const int segments = 14, rings = 8;
+    // Coarser lumps than the 9 x 6 the crown was first made of, without the faces buried inside a
+    // neighbour: the depth buffer still draws the creases where lumps meet.
     std::vector<CrownLump> placed = PlaceCrownLumps(centre, radii, lumps, seed);
     Mesh crown;
-    uint32_t columns = segments + 1;
-    for (int k = 0; k <= rings; k++) {
-        float latitude = -kPi / 2 + kPi * float(k) / float(rings);
-        for (uint32_t i = 0; i < columns; i++) {
-            float longitude = 2 * kPi * float(i % segments) / float(segments);
-            Vec3 e = {DetCos(latitude) * DetCos(longitude), DetSin(latitude),
-                      DetCos(latitude) * DetSin(longitude)};
-            if (k == 0 || k == rings)
-                e = {0, k == 0 ? -1.0f : 1.0f, 0};
-            size_t lump = 0;
-            Vec3 at = CrownOutline(placed, centre, {e.x * radii.x, e.y * radii.y, e.z * radii.z}, &lump);
-            crown.points.push_back(at);
-            crown.normals.push_back(LumpNormal(placed[lump], at));
-            crown.uvs.push_back({4 * float(i) / float(segments), 2 * float(rings - k) / float(rings)});
-        }
+    for (size_t i = 0; i < placed.size(); i++) {
+        Mesh lump = Sphere(1, 7, 5);
+        Deform(lump, [&](Vec3 p) { return LumpSurface(placed[i], p); });
+        MapSpherical(lump, placed[i].at, 2, 2);
+        DropCoveredTriangles(lump, placed, i);
+        Append(crown, lump);
     }
-    for (uint32_t k = 0; k < uint32_t(rings); k++) {
-        for (uint32_t i = 0; i < uint32_t(segments); i++) {
-            uint32_t p = k * columns + i;
-            if (k > 0) // the bottom pole's first triangles have no area
-                crown.triangles.insert(crown.triangles.end(), {p, p + columns, p + 1});
-            if (k + 1 < uint32_t(rings))
-                crown.triangles.insert(crown.triangles.end(), {p + 1, p + columns, p + columns + 1});
-        }
-    }
+    SmoothNormals(crown);
     PinToExtremes(crown, LumpExtremes(placed));
     return crown;
 }

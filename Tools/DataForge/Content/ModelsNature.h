@@ -26,8 +26,8 @@ Mesh TrunkMesh(float height, float radius, float lean, uint32_t seed);
 Mesh BranchMesh(Vec3 from, Vec3 to, float radiusFrom, float radiusTo);
 // A conifer crown: `tiers` drooping cones stacked from baseY to topY.
 Mesh ConeTiersMesh(float baseY, float topY, float radius, int tiers, uint32_t seed);
-// A broadleaf crown: lumpy spheres clustered inside the ellipsoid (centre, radii), drawn as the one
-// surface around them (196 triangles) whose box and reach from the origin are the lumps' own.
+// A broadleaf crown: lumpy spheres clustered inside the ellipsoid (centre, radii), 7 x 5 each without
+// the faces hidden inside a neighbour; its box and reach from the origin are those of 9 x 6 lumps.
 Mesh LumpyCrownMesh(Vec3 centre, Vec3 radii, int lumps, uint32_t seed);
 // Leaf cards for alpha-tested crowns: two-sided quads scattered over the ellipsoid (centre, radii).
 Mesh LeafCardsMesh(Vec3 centre, Vec3 radii, int cards, float cardSize, uint32_t seed);
