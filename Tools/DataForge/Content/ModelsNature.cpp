@@ -256,8 +256,9 @@ static void PinToExtremes(Mesh& crown, const CrownExtremes& e)
     }
 }
 
-// Keeps the triangles some other lump does not wholly cover. The margin is more than a 7 x 5 lump's
-// facets fall inside its smooth surface, so no covered triangle can show through a neighbour's facet.
+// Keeps the triangles that have an area and that some other lump does not wholly cover. The margin
+// is more than a 7 x 5 lump's facets fall inside its smooth surface, so no covered triangle can show
+// through a neighbour's facet.
 static void DropCoveredTriangles(Mesh& lump, const std::vector<CrownLump>& lumps, size_t self)
 {
     const float margin = 0.15f;
@@ -267,14 +268,35 @@ static void DropCoveredTriangles(Mesh& lump, const std::vector<CrownLump>& lumps
                 return true;
         return false;
     };
+    // The pole rows hold triangles with two corners on one point, which draw nothing. The crown is
+    // drawn only (its hit shape is the dense crown), so leaving them out cannot change a pick.
+    auto flat = [&](const uint32_t* corner) {
+        const Vec3 &a = lump.points[corner[0]], &b = lump.points[corner[1]], &c = lump.points[corner[2]];
+        return Length(a - b) == 0 || Length(b - c) == 0 || Length(c - a) == 0;
+    };
     std::vector<uint32_t> kept;
     for (size_t t = 0; t + 2 < lump.triangles.size(); t += 3) {
         const uint32_t* corner = &lump.triangles[t];
+        if (flat(corner))
+            continue;
         if (!covered(lump.points[corner[0]]) || !covered(lump.points[corner[1]]) ||
             !covered(lump.points[corner[2]]))
             kept.insert(kept.end(), {corner[0], corner[1], corner[2]});
     }
     lump.triangles = std::move(kept);
+}
+
+Mesh DenseLumpyCrownMesh(Vec3 centre, Vec3 radii, int lumps, uint32_t seed)
+{
+    Mesh crown;
+    for (const CrownLump& lump : PlaceCrownLumps(centre, radii, lumps, seed)) {
+        Mesh sphere = Sphere(1, 9, 6);
+        Deform(sphere, [&](Vec3 p) { return LumpSurface(lump, p); });
+        MapSpherical(sphere, lump.at, 2, 2);
+        Append(crown, sphere);
+    }
+    SmoothNormals(crown);
+    return crown;
 }
 
 Mesh LumpyCrownMesh(Vec3 centre, Vec3 radii, int lumps, uint32_t seed)

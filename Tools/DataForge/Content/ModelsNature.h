@@ -29,6 +29,9 @@ Mesh ConeTiersMesh(float baseY, float topY, float radius, int tiers, uint32_t se
 // A broadleaf crown: lumpy spheres clustered inside the ellipsoid (centre, radii), 7 x 5 each without
 // the faces hidden inside a neighbour; its box and reach from the origin are those of 9 x 6 lumps.
 Mesh LumpyCrownMesh(Vec3 centre, Vec3 radii, int lumps, uint32_t seed);
+// The same crown as it was first made, whole 9 x 6 lumps (1048 triangles for six): the hit shape that
+// keeps shots, the laser and bodies meeting the lighter crown where they always met it.
+Mesh DenseLumpyCrownMesh(Vec3 centre, Vec3 radii, int lumps, uint32_t seed);
 // Leaf cards for alpha-tested crowns: two-sided quads scattered over the ellipsoid (centre, radii).
 Mesh LeafCardsMesh(Vec3 centre, Vec3 radii, int cards, float cardSize, uint32_t seed);
 // Drooping leaf strips radiating from (0, height, 0): palms, ferns and swamp moss (two-sided).
