@@ -20,7 +20,12 @@
 // Format
 // ---------------------------------------------------------------------------------------------------------
 
-constexpr int TQ3D_HEADER_SIZE = 20; // "TQ3D", then 16 bytes nobody reads
+constexpr int TQ3D_HEADER_SIZE = 20; // "TQ3D", then 16 bytes free for the writer
+// A file whose header goes on with this mark holds hit shapes: a 96-bit list of model numbers follows
+// (bit t of byte 8 + t / 8), and after the listed models, one more root member for each number listed,
+// in rising order. A hit shape is what the game picks and measures in place of the drawn model.
+constexpr char TQ3D_HIT_SHAPE_MARK[4] = {'H', 'I', 'T', 'S'};
+constexpr int TQ3D_HIT_SHAPE_LIST_BYTES = 12;
 
 // Record tags; each is followed by its payload.
 enum
@@ -89,6 +94,9 @@ extern int gNumObjectsInGroupList[MAX_TQ3D_GROUPS];       // models of the slot'
 extern MetaObject* gTQ3DModelList[MAX_TQ3D_GROUPS][MAX_OBJECTS_IN_GROUP];
 extern BoundingBox gTQ3DModelBBoxes[MAX_TQ3D_GROUPS][MAX_OBJECTS_IN_GROUP]; // in model space
 extern float gTQ3DModelRadii[MAX_TQ3D_GROUPS][MAX_OBJECTS_IN_GROUP];        // about the model origin
+// The hit shape of model t (null: the drawn model is picked); the box and radius above are the hit
+// shape's when it has one.
+extern MetaObject* gTQ3DHitShapes[MAX_TQ3D_GROUPS][MAX_OBJECTS_IN_GROUP];
 
 // ---------------------------------------------------------------------------------------------------------
 // Loading and disposal (TQ3D_Import.cpp, TQ3D_Containers.cpp)
@@ -129,6 +137,8 @@ struct TQ3DParsedFile
     int32_t numImages;
     int32_t imageCapacity;
     TQ3DTextureImage* images; // in file order
+    bool hasHitShapeList;     // the header carries the hit-shape mark
+    uint8_t hitShapeList[TQ3D_HIT_SHAPE_LIST_BYTES];
 };
 
 // Reads a whole model file held in memory. fileName is only used in messages. Needs no OpenGL;

@@ -11,6 +11,7 @@ int gNumObjectsInGroupList[MAX_TQ3D_GROUPS];
 MetaObject* gTQ3DModelList[MAX_TQ3D_GROUPS][MAX_OBJECTS_IN_GROUP];
 BoundingBox gTQ3DModelBBoxes[MAX_TQ3D_GROUPS][MAX_OBJECTS_IN_GROUP];
 float gTQ3DModelRadii[MAX_TQ3D_GROUPS][MAX_OBJECTS_IN_GROUP];
+MetaObject* gTQ3DHitShapes[MAX_TQ3D_GROUPS][MAX_OBJECTS_IN_GROUP];
 
 // ---------------------------------------------------------------------------------------------------------
 // Containers and slots
@@ -35,6 +36,7 @@ void TQ3D_InitContainers()
 {
     memset(gLoadedModelFiles, 0, sizeof(gLoadedModelFiles));
     memset(gNumObjectsInGroupList, 0, sizeof(gNumObjectsInGroupList));
+    memset(gTQ3DHitShapes, 0, sizeof(gTQ3DHitShapes));
 }
 
 void TQ3D_DisposeContainer(int groupNum)
@@ -52,6 +54,27 @@ void TQ3D_DisposeAllContainers()
         TQ3D_DisposeContainer(groupNum);
 }
 
+static bool IsListedAsHitShape(const TQ3DParsedFile* parsed, int model)
+{
+    return parsed->hasHitShapeList && model < TQ3D_HIT_SHAPE_LIST_BYTES * 8 &&
+           (parsed->hitShapeList[model / 8] >> (model % 8) & 1);
+}
+
+// How many of the root's last members are hit shapes: none unless the list names only models the file
+// holds ahead of them. A list that does not fit is a writer's mistake, and picking the drawn models
+// plays as well as trusting it would not.
+static int HitShapeCount(const TQ3DParsedFile* parsed, int members)
+{
+    int listed = 0, highest = -1;
+    for (int t = 0; t < TQ3D_HIT_SHAPE_LIST_BYTES * 8; t++) {
+        if (IsListedAsHitShape(parsed, t)) {
+            listed++;
+            highest = t;
+        }
+    }
+    return listed > 0 && highest < members - listed ? listed : 0;
+}
+
 int TQ3D_PublishContainer(TQ3DParsedFile* parsed, int groupNum)
 {
     GAME_ASSERT(groupNum >= 0 && groupNum < MAX_TQ3D_GROUPS);
@@ -60,16 +83,22 @@ int TQ3D_PublishContainer(TQ3DParsedFile* parsed, int groupNum)
     parsed->container = nullptr;
     gLoadedModelFiles[groupNum] = container;
 
-    // Every mesh was checked to hold the arrays its counts promise, so bounding it reads only real points.
     const MetaObjectGroupData* root = MO_GetGroupData(container->root);
-    for (int t = 0; t < root->numObjectsInGroup; t++) {
-        MetaObject* model = root->objects[t];
-        gTQ3DModelList[groupNum][t] = model;
-        MO_CalcBoundingBox(model, &gTQ3DModelBBoxes[groupNum][t], nullptr);
-        MO_CalcBoundingSphere(model, &gTQ3DModelRadii[groupNum][t]);
+    int models = root->numObjectsInGroup - HitShapeCount(parsed, root->numObjectsInGroup);
+    int nextShape = models;
+    for (int t = 0; t < models; t++) {
+        gTQ3DModelList[groupNum][t] = root->objects[t];
+        gTQ3DHitShapes[groupNum][t] = models < root->numObjectsInGroup && IsListedAsHitShape(parsed, t)
+                                          ? root->objects[nextShape++]
+                                          : nullptr;
+        // Every mesh was checked to hold the arrays its counts promise, so bounding it reads only real
+        // points. What collides, culls and sits on the ground is the shape that is picked.
+        MetaObject* measured = gTQ3DHitShapes[groupNum][t] ? gTQ3DHitShapes[groupNum][t] : root->objects[t];
+        MO_CalcBoundingBox(measured, &gTQ3DModelBBoxes[groupNum][t], nullptr);
+        MO_CalcBoundingSphere(measured, &gTQ3DModelRadii[groupNum][t]);
     }
-    gNumObjectsInGroupList[groupNum] = root->numObjectsInGroup;
-    return root->numObjectsInGroup;
+    gNumObjectsInGroupList[groupNum] = models;
+    return models;
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -444,6 +444,11 @@ static void ReadTQ3DHeader()
         Fail("ReadTQ3DHeader: FSRead failed");
     if (memcmp(header, "TQ3D", 4) != 0)
         Fail("ReadTQ3DHeader: TQ3D file has invalid header.");
+    // Only a list; whether it fits the models the file holds is judged once they are all read.
+    if (memcmp(header + 4, TQ3D_HIT_SHAPE_MARK, sizeof(TQ3D_HIT_SHAPE_MARK)) == 0) {
+        gTQ3D_Parsed->hasHitShapeList = true;
+        memcpy(gTQ3D_Parsed->hitShapeList, header + 8, TQ3D_HIT_SHAPE_LIST_BYTES);
+    }
 }
 
 static void ParseTQ3DFile()

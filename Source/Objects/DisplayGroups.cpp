@@ -13,11 +13,19 @@ static bool GroupHasModel(int group, int type)
            type < gNumObjectsInGroupList[group];
 }
 
-// Appends the node's model to its BaseGroup and takes the model's bounds.
+// Appends the node's model to its BaseGroup and takes the model's bounds. A model with a hit shape
+// gets a PickGroup built as the BaseGroup is, so that picking walks the same transform to the shape.
 static void AttachModel(ObjNode* node)
 {
     MO_AppendToGroup(node->BaseGroup, gTQ3DModelList[node->ArtGroup][node->ArtIndex]);
     node->ModelBounds = gTQ3DModelBBoxes[node->ArtGroup][node->ArtIndex];
+    if (MetaObject* shape = gTQ3DHitShapes[node->ArtGroup][node->ArtIndex]) {
+        node->PickGroup = MO_CreateNewObjectOfType(MO_TYPE_GROUP, 0, nullptr);
+        if (!node->PickGroup)
+            ShowFatalAlert("AttachModel: MO_CreateNewObjectOfType failed!");
+        MO_AppendToGroup(node->PickGroup, node->TransformObject);
+        MO_AppendToGroup(node->PickGroup, shape);
+    }
 }
 
 ObjNode* MakeNewDisplayGroupObject(ObjectDefinition* def)
@@ -39,6 +47,9 @@ void ResetDisplayGroupObject(ObjNode* node)
 {
     MO_DisposeObjectReference(node->BaseGroup);
     node->BaseGroup = nullptr;
+    if (node->PickGroup)
+        MO_DisposeObjectReference(node->PickGroup);
+    node->PickGroup = nullptr;
     MO_DisposeObjectReference(node->TransformObject);
     node->TransformObject = nullptr;
     CreateBaseGroup(node);
@@ -64,7 +75,8 @@ void BoxFromRotatedModelBounds(ObjNode* node, float tweakXZ, float tweakY)
         if (!GroupHasModel(node->ArtGroup, node->ArtIndex))
             ShowFatalAlert("BoxFromRotatedModelBounds: type > gNumObjectsInGroupList[]! group=%d type=%d",
                            node->ArtGroup, node->ArtIndex);
-        model = gTQ3DModelList[node->ArtGroup][node->ArtIndex];
+        MetaObject* shape = gTQ3DHitShapes[node->ArtGroup][node->ArtIndex];
+        model = shape ? shape : gTQ3DModelList[node->ArtGroup][node->ArtIndex];
     }
 
     Matrix4x4 rotation;

@@ -188,6 +188,7 @@ struct ObjNode
     Matrix4x4 Transform;         // local to world: scale, then rotation, then translation
     MetaObject* TransformObject; // matrix object holding Transform at the start of BaseGroup
     MetaObject* BaseGroup;       // drawn for display-group, text-mesh and quad-mesh nodes
+    MetaObject* PickGroup;       // TransformObject and the model's hit shape, picked instead; null: none
     BoundingBox ModelBounds;   // local; a skeleton's is posed and relative to Position; empty = never culled
     BoundingBox SkinnedBounds; // world-space box of a skeleton's skinned geometry
 

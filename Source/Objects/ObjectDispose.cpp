@@ -63,6 +63,7 @@ void DisposeObject(ObjNode* node)
 
     // 5. Render-graph references and the picking cache.
     ReleaseMetaObject(&node->BaseGroup);
+    ReleaseMetaObject(&node->PickGroup);
     ReleaseMetaObject(&node->TransformObject);
     MO_FreeWorldMeshes(node->WorldGeometry);
     node->WorldPointsValid = 0;

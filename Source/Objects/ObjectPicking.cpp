@@ -18,8 +18,9 @@ void CalcObjectWorldPoints(ObjNode* node)
     int meshCount = 0;
     Matrix4x4 identity;
     MatrixIdentity(&identity);
-    if (node->BaseGroup)
-        MO_CalcWorldPoints_ObjectFrom(node->WorldGeometry, &meshCount, node->BaseGroup, &identity);
+    MetaObject* picked = node->PickGroup ? node->PickGroup : node->BaseGroup;
+    if (picked)
+        MO_CalcWorldPoints_ObjectFrom(node->WorldGeometry, &meshCount, picked, &identity);
     node->WorldPointsValid = 1;
 }
 

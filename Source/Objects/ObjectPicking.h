@@ -19,7 +19,8 @@ ObjNode* OGL_DoLineSegmentCollision(const PickSegment* segment, uint32_t statusM
 // The same for a ray (no grid rejection, both faces); ray->distance gets the nearest distance.
 ObjNode* OGL_DoRayCollision(PickRay* ray, uint32_t statusMask, uint32_t cTypeMask, Point3D* outPoint,
                             Vector3D* outNormal);
-// Fills a display group's world-geometry cache from its BaseGroup and sets WorldPointsValid.
+// Fills a display group's world-geometry cache from its PickGroup, else its BaseGroup, and sets
+// WorldPointsValid.
 void CalcObjectWorldPoints(ObjNode* node);
 // Over a skeleton node's current skinned meshes.
 bool SegmentHitsSkinnedMeshes(const PickSegment* segment, const ObjNode* node, Point3D* outPoint,

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -180,6 +182,17 @@ TEST_F(GeneratedModelFiles, TheSkyDomeStaysInsideTheFarClipAndTheMineHangsFromIt
     EXPECT_NEAR(gTQ3DModelBBoxes[MODEL_GROUP_GLOBAL][30].maxY, 2000, 1) << "and at 2000 outside the forest";
 }
 
+static int TrianglesOf(const MetaObject* obj)
+{
+    if (obj->type == MO_TYPE_GEOMETRY)
+        return MO_GetGeometryData(const_cast<MetaObject*>(obj))->numTriangles;
+    int total = 0;
+    const MetaObjectGroupData* group = MO_GetGroupData(const_cast<MetaObject*>(obj));
+    for (int i = 0; i < group->numObjectsInGroup; i++)
+        total += TrianglesOf(group->objects[i]);
+    return total;
+}
+
 // Boxes and reaches of tree models as the game measured them when each crown was six whole lumps
 // (1048 triangles a swamp crown): trees take their collision box, their culling box and their picking
 // sphere from these, so a lighter crown must leave them where they were.
@@ -232,6 +245,113 @@ TEST_F(GeneratedModelFiles, LighterTreeCrownsKeepTheBoxesCollisionAndPickingUse)
                         {362.092712f, 414.956268f, 276.283112f},
                         509.092432f}},
                       "desert");
+}
+
+TEST_F(GeneratedModelFiles, TreeCrownsStayWithinTheirTriangleBudget)
+{
+    // The swamp's crowns (1048 triangles each) were a third of every triangle the time demo drew.
+    Load(BuildSwampModels());
+    for (int crown : {20, 21, 22})
+        EXPECT_LE(TrianglesOf(Model(crown)), 370) << "swamp crown " << crown;
+    Load(BuildForestModels());
+    for (int tree = 9; tree <= 15; tree++)
+        EXPECT_LE(TrianglesOf(Model(tree)), 420) << "broadleaf tree " << tree << " (788 before)";
+}
+
+// What a model's meshes hold, point for point and triangle for triangle: their triangle count and a
+// hash of the points and indices as the file stores them (big-endian words).
+struct MeshDigest
+{
+    int triangles = 0;
+    uint32_t hash = 2166136261u;
+
+    void Word(uint32_t word)
+    {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            hash = (hash ^ ((word >> shift) & 0xff)) * 16777619u;
+    }
+    void Add(const MetaObject* obj)
+    {
+        if (obj->type == MO_TYPE_GROUP) {
+            const MetaObjectGroupData* group = MO_GetGroupData(const_cast<MetaObject*>(obj));
+            for (int i = 0; i < group->numObjectsInGroup; i++)
+                Add(group->objects[i]);
+            return;
+        }
+        const VertexArrayGeometry* mesh = MO_GetGeometryData(const_cast<MetaObject*>(obj));
+        for (int i = 0; i < mesh->numPoints; i++)
+            for (float f : {mesh->points[i].x, mesh->points[i].y, mesh->points[i].z}) {
+                uint32_t bits;
+                std::memcpy(&bits, &f, 4);
+                Word(bits);
+            }
+        for (int i = 0; i < mesh->numTriangles * 3; i++)
+            Word(mesh->triangles[i]);
+        triangles += mesh->numTriangles;
+    }
+};
+
+TEST_F(GeneratedModelFiles, HitShapesAreTheDenseModelsTheLightOnesReplacedAndBoundThem)
+{
+    // Taken from the files made before the crowns were lightened: shots, the laser and bodies must
+    // meet exactly those triangles, or the same play takes another course.
+    struct Expected
+    {
+        TQ3DFile (*build)();
+        const char* file;
+        std::vector<int> models;
+        int triangles;
+        uint32_t hash;
+    };
+    const Expected expected[] = {
+        {BuildForestModels, "forest", {9, 10, 11, 12, 13, 14, 15}, 5516, 0xa2d3a72du},
+        {BuildDesertModels, "desert", {10, 11, 12, 13, 14, 23, 25}, 4616, 0x89faeecbu},
+        {BuildSwampModels, "swamp", {4, 20, 21, 22}, 3738, 0xb98adaccu},
+    };
+    for (const Expected& e : expected) {
+        int models = Load(e.build());
+        MeshDigest shapes;
+        int drawn = 0;
+        for (int t = 0; t < models; t++) {
+            MetaObject* shape = gTQ3DHitShapes[MODEL_GROUP_GLOBAL][t];
+            bool listed = std::find(e.models.begin(), e.models.end(), t) != e.models.end();
+            ASSERT_EQ(shape != nullptr, listed) << e.file << " model " << t;
+            if (!shape)
+                continue;
+            shapes.Add(shape);
+            drawn += TrianglesOf(Model(t));
+            // The drawn model must fill the box the game culls and collides by, and stay inside it.
+            BoundingBox own;
+            MO_CalcBoundingBox(Model(t), &own, nullptr);
+            const BoundingBox& box = gTQ3DModelBBoxes[MODEL_GROUP_GLOBAL][t];
+            EXPECT_EQ(own.minX, box.minX) << e.file << " model " << t;
+            EXPECT_EQ(own.minY, box.minY) << e.file << " model " << t;
+            EXPECT_EQ(own.minZ, box.minZ) << e.file << " model " << t;
+            EXPECT_EQ(own.maxX, box.maxX) << e.file << " model " << t;
+            EXPECT_EQ(own.maxY, box.maxY) << e.file << " model " << t;
+            EXPECT_EQ(own.maxZ, box.maxZ) << e.file << " model " << t;
+        }
+        EXPECT_EQ(shapes.triangles, e.triangles) << e.file;
+        EXPECT_EQ(shapes.hash, e.hash) << e.file << ": the hit shapes differ from the dense models";
+        EXPECT_LT(drawn * 2, e.triangles) << e.file << ": the drawn models are not much lighter";
+    }
+}
+
+TEST(NatureShapes, LumpyCrownFacesOutwardAndSpansItsLumps)
+{
+    // Wound inward, the renderer would cull the outside (one lump: it sits just above the centre).
+    Vec3 centre = {0, 400, 0}, radii = {220, 110, 220};
+    ExpectFacesPointOutward(LumpyCrownMesh(centre, radii, 1, 445), centre + Vec3{0, 11, 0}, "one lump");
+    // With too many faces dropped as covered, the crown would shrink to its middle lump.
+    Mesh crown = LumpyCrownMesh(centre, radii, 6, 445);
+    Mesh drawn; // only the points some triangle uses
+    for (uint32_t index : crown.triangles)
+        drawn.points.push_back(crown.points[index]);
+    Bounds box = MeshBounds(drawn);
+    EXPECT_GT(box.high.x - box.low.x, 1.4f * radii.x) << "as wide as its lumps";
+    EXPECT_GT(box.high.y - box.low.y, 1.4f * radii.y) << "as tall as its lumps";
+    for (const Vec3& n : crown.normals)
+        EXPECT_NEAR(Length(n), 1, 1e-3);
 }
 
 static std::vector<char> ReadAll(const std::filesystem::path& path)

@@ -73,10 +73,15 @@ public:
         if (models < rule.minModels)
             Problem("has " + std::to_string(models) + " models; the game uses model numbers up to " +
                     std::to_string(rule.minModels - 1));
-        if (models > kMaxModelsPerFile)
-            Problem("has more than " + std::to_string(kMaxModelsPerFile) + " models");
-        for (int t = 0; t < models; t++)
-            CheckModel(t);
+        // Hit shapes are root members too, after the models.
+        if (MO_GetGroupData(gLoadedModelFiles[MODEL_GROUP_GLOBAL]->root)->numObjectsInGroup >
+            kMaxModelsPerFile)
+            Problem("has more than " + std::to_string(kMaxModelsPerFile) + " models and hit shapes");
+        for (int t = 0; t < models; t++) {
+            CheckModel(t, Model(t));
+            if (MetaObject* shape = gTQ3DHitShapes[MODEL_GROUP_GLOBAL][t])
+                CheckModel(t, shape);
+        }
         for (int t : rule.sphereMap) {
             if (t < models)
                 CheckSphereMapped(t);
@@ -159,9 +164,10 @@ private:
         return meshes;
     }
 
-    void CheckModel(int t)
+    // A model, or the hit shape picked in its place: its meshes go through the same cache.
+    void CheckModel(int t, MetaObject* model)
     {
-        int meshes = CheckTree(t, Model(t));
+        int meshes = CheckTree(t, model);
         if (meshes > kMaxMeshesPerModel)
             ModelProblem(t, "has " + std::to_string(meshes) + " meshes; at most " +
                                 std::to_string(kMaxMeshesPerModel) + " can be picked");

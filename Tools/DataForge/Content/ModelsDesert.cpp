@@ -41,9 +41,9 @@ void AddAcacias(ModelFileBuilder& file)
     }
     for (int p = 0; p < 5; p++) {
         float height = 260 + 25 * float(p);
-        Mesh crown =
-            LumpyCrownMesh({0, height + 105, 0}, {300 - 15 * float(p), 60, 280}, 6, 310 + uint32_t(p));
-        file.Add(10 + p, {{crown, leaves}});
+        Vec3 centre = {0, height + 105, 0}, radii = {300 - 15 * float(p), 60, 280};
+        file.Add(10 + p, {{LumpyCrownMesh(centre, radii, 6, 310 + uint32_t(p)), leaves}});
+        file.AddHitShape(10 + p, {{DenseLumpyCrownMesh(centre, radii, 6, 310 + uint32_t(p)), leaves}});
     }
 }
 
@@ -170,9 +170,10 @@ void AddDesertPlants(ModelFileBuilder& file)
         Mesh twigs =
             TwigsMesh(7 + p, h, h * 0.8f, {0.4f, 0.3f, 0.22f}, {0.6f, 0.5f, 0.35f}, 341 + uint32_t(p));
         if (p % 2 == 0) {
-            Mesh tuft =
-                LumpyCrownMesh({0, h * 0.75f, 0}, {h * 0.9f, h * 0.45f, h * 0.9f}, 4, 345 + uint32_t(p));
-            file.Add(23 + p, {{twigs, plant}, {tuft, sage}});
+            Vec3 centre = {0, h * 0.75f, 0}, radii = {h * 0.9f, h * 0.45f, h * 0.9f};
+            file.Add(23 + p, {{twigs, plant}, {LumpyCrownMesh(centre, radii, 4, 345 + uint32_t(p)), sage}});
+            file.AddHitShape(
+                23 + p, {{twigs, plant}, {DenseLumpyCrownMesh(centre, radii, 4, 345 + uint32_t(p)), sage}});
         } else {
             file.Add(23 + p, {{twigs, plant}});
         }

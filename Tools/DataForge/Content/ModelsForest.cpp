@@ -50,7 +50,9 @@ void AddTrees(ModelFileBuilder& file)
             Append(wood, BranchMesh(from, to, 12, 5));
         }
         Mesh crown = LumpyCrownMesh({0, height + 70, 0}, {230, 170, 230}, 6, seed);
+        Mesh hitCrown = DenseLumpyCrownMesh({0, height + 70, 0}, {230, 170, 230}, 6, seed);
         file.Add(9 + p, {{wood, bark}, {crown, leaves}});
+        file.AddHitShape(9 + p, {{wood, bark}, {hitCrown, leaves}});
     }
 }
 

@@ -83,6 +83,20 @@ static TQ3DMesh ToTQ3DMesh(Mesh mesh, uint32_t material)
     return out;
 }
 
+// One part is stored as a bare mesh, more as a group.
+static TQ3DNode ToTQ3DNode(std::vector<ModelPart> parts)
+{
+    TQ3DNode node;
+    node.isGroup = parts.size() > 1;
+    for (ModelPart& part : parts) {
+        if (node.isGroup)
+            node.members.push_back({false, ToTQ3DMesh(std::move(part.mesh), part.material), {}});
+        else
+            node.mesh = ToTQ3DMesh(std::move(part.mesh), part.material);
+    }
+    return node;
+}
+
 void ModelFileBuilder::Add(int number, std::vector<ModelPart> parts)
 {
     std::string where = name + " model " + std::to_string(number);
@@ -90,15 +104,18 @@ void ModelFileBuilder::Add(int number, std::vector<ModelPart> parts)
         throw std::runtime_error(where + ": added out of order");
     if (parts.empty())
         throw std::runtime_error(where + ": no meshes");
-    TQ3DNode model;
-    model.isGroup = parts.size() > 1;
-    for (ModelPart& part : parts) {
-        if (model.isGroup)
-            model.members.push_back({false, ToTQ3DMesh(std::move(part.mesh), part.material), {}});
-        else
-            model.mesh = ToTQ3DMesh(std::move(part.mesh), part.material);
-    }
-    file.models.push_back(std::move(model));
+    file.models.push_back(ToTQ3DNode(std::move(parts)));
+}
+
+void ModelFileBuilder::AddHitShape(int number, std::vector<ModelPart> parts)
+{
+    std::string where = name + " model " + std::to_string(number);
+    if (number < 0 || number >= int(file.models.size()))
+        throw std::runtime_error(where + ": hit shape before its model");
+    if (parts.empty())
+        throw std::runtime_error(where + ": hit shape without meshes");
+    if (!file.hitShapes.emplace(number, ToTQ3DNode(std::move(parts))).second)
+        throw std::runtime_error(where + ": two hit shapes");
 }
 
 bool ModelFileBuilder::IsTextured(uint32_t material) const
@@ -121,21 +138,28 @@ void ModelFileBuilder::CheckMesh(int model, const TQ3DMesh& mesh) const
             throw std::runtime_error(where + ": a textured mesh has no UVs");
 }
 
+// The rules every model and every hit shape keeps: at most 10 meshes, each of them sound.
+void ModelFileBuilder::CheckNode(int model, const TQ3DNode& node) const
+{
+    if (node.isGroup && node.members.size() > size_t(MAX_MESHES_IN_MODEL))
+        throw std::runtime_error(name + " model " + std::to_string(model) + ": more than 10 meshes");
+    if (!node.isGroup)
+        CheckMesh(model, node.mesh);
+    for (const TQ3DNode& member : node.members)
+        CheckMesh(model, member.mesh);
+}
+
 TQ3DFile ModelFileBuilder::Finish() const
 {
-    if (file.models.size() > size_t(kMaxModelsInFile))
-        throw std::runtime_error(name + ": more than 70 models");
+    // Hit shapes are members of the root group too.
+    if (file.models.size() + file.hitShapes.size() > size_t(kMaxModelsInFile))
+        throw std::runtime_error(name + ": more than 70 models and hit shapes");
     if (file.materials.size() > kMaxMaterialsInFile)
         throw std::runtime_error(name + ": more than 400 materials");
-    for (size_t t = 0; t < file.models.size(); t++) {
-        const TQ3DNode& model = file.models[t];
-        if (model.isGroup && model.members.size() > size_t(MAX_MESHES_IN_MODEL))
-            throw std::runtime_error(name + " model " + std::to_string(t) + ": more than 10 meshes");
-        if (!model.isGroup)
-            CheckMesh(int(t), model.mesh);
-        for (const TQ3DNode& member : model.members)
-            CheckMesh(int(t), member.mesh);
-    }
+    for (size_t t = 0; t < file.models.size(); t++)
+        CheckNode(int(t), file.models[t]);
+    for (const auto& [model, shape] : file.hitShapes)
+        CheckNode(model, shape);
     for (int t : sphereMapped) {
         if (t >= int(file.models.size()))
             throw std::runtime_error(name + " model " + std::to_string(t) + ": sphere-mapped model missing");
@@ -190,5 +214,7 @@ size_t VertexArrayBytes(const TQ3DFile& file)
     size_t bytes = 0;
     for (const TQ3DNode& model : file.models)
         bytes += NodeBytes(model);
+    for (const auto& [model, shape] : file.hitShapes)
+        bytes += NodeBytes(shape);
     return bytes;
 }

@@ -1,8 +1,8 @@
 // The kit every model file is built with: a ModelFileBuilder collects shared materials (each with
 // its procedural texture) and numbered models made of meshes, and checks the rules the game relies
-// on before anything is written: model numbers in order, at most 70 models a file and 10 meshes a
-// model, at most 1000 points a mesh, normals everywhere, UVs under every texture, and the sphere-mapped
-// and single-mesh models the game changes at run time.
+// on before anything is written: model numbers in order, at most 70 models and hit shapes a file and
+// 10 meshes a model, at most 1000 points a mesh, normals everywhere, UVs under every texture, and the
+// sphere-mapped and single-mesh models the game changes at run time.
 #pragma once
 
 #include "DataForge/Content/MeshBuilder.h"
@@ -38,6 +38,9 @@ public:
     // Adds model `number`, which must be the next one. One part is stored as a bare mesh, more as a
     // group. Shapes without normals get smooth ones.
     void Add(int number, std::vector<ModelPart> parts);
+    // Gives model `number` (already added) a hit shape: what the game picks, collides with and bounds it
+    // by in place of the drawn meshes, so a lighter drawn model plays as the one it replaced.
+    void AddHitShape(int number, std::vector<ModelPart> parts);
     // Marks a model that the game gives a sphere-mapped second layer, or that must stay one mesh.
     void RequireSphereMapped(int number) { sphereMapped.push_back(number); }
     void RequireSingleMesh(int number) { singleMesh.push_back(number); }
@@ -51,6 +54,7 @@ public:
 private:
     bool IsTextured(uint32_t material) const;
     void CheckMesh(int model, const TQ3DMesh& mesh) const;
+    void CheckNode(int model, const TQ3DNode& node) const;
 
     std::string name;
     TQ3DFile file;

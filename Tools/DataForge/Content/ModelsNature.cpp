@@ -133,26 +133,187 @@ Mesh ConeTiersMesh(float baseY, float topY, float radius, int tiers, uint32_t se
     return crown;
 }
 
-Mesh LumpyCrownMesh(Vec3 centre, Vec3 radii, int lumps, uint32_t seed)
+// One lump of a broadleaf crown: a noisy sphere about `at`, `scale` times the crown's radii. Its
+// surface in the direction `p` (a unit vector) lies at `at + p * reach(p)`, stretched by those radii.
+struct CrownLump
 {
-    Mesh crown;
+    Vec3 at, radii, size; // size = radii x scale, for the field
+    float scale;
+    uint32_t seed;
+};
+
+static std::vector<CrownLump> PlaceCrownLumps(Vec3 centre, Vec3 radii, int lumps, uint32_t seed)
+{
+    std::vector<CrownLump> placed;
     for (int i = 0; i < lumps; i++) {
         float angle = RandomIn(seed, i, 0, 0, 2 * kPi);
         float out = i == 0 ? 0 : RandomIn(seed, i, 1, 0.35f, 0.6f);
         float up = i == 0 ? 0.1f : RandomIn(seed, i, 2, -0.35f, 0.35f);
         float size = i == 0 ? 0.7f : RandomIn(seed, i, 3, 0.45f, 0.62f);
         Vec3 at = centre + Vec3{radii.x * out * DetCos(angle), radii.y * up, radii.z * out * DetSin(angle)};
-        Mesh lump = Sphere(1, 9, 6);
-        uint32_t lumpSeed = seed + uint32_t(i) * 31;
-        Deform(lump, [&](Vec3 p) {
-            float n = Fbm3(p.x * 1.6f + 3, p.y * 1.6f, p.z * 1.6f, 2, lumpSeed);
-            Vec3 q = p * (0.85f + 0.35f * n);
-            return at + Vec3{q.x * radii.x * size, q.y * radii.y * size, q.z * radii.z * size};
-        });
-        MapSpherical(lump, at, 2, 2);
+        placed.push_back(
+            {at, radii, {radii.x * size, radii.y * size, radii.z * size}, size, seed + uint32_t(i) * 31});
+    }
+    return placed;
+}
+
+static float LumpReach(const CrownLump& lump, Vec3 p)
+{
+    return 0.85f + 0.35f * Fbm3(p.x * 1.6f + 3, p.y * 1.6f, p.z * 1.6f, 2, lump.seed);
+}
+
+static Vec3 LumpSurface(const CrownLump& lump, Vec3 p)
+{
+    // Multiplied in this order so that the lumps' own points come out bit for bit as they always did.
+    Vec3 q = p * LumpReach(lump, p);
+    return lump.at + Vec3{q.x * lump.radii.x * lump.scale, q.y * lump.radii.y * lump.scale,
+                          q.z * lump.radii.z * lump.scale};
+}
+
+// Below zero inside the lump, above outside; its gradient is the lump's outward normal.
+static float LumpField(const CrownLump& lump, Vec3 x)
+{
+    Vec3 u = x - lump.at;
+    u = {u.x / lump.size.x, u.y / lump.size.y, u.z / lump.size.z};
+    float length = Length(u);
+    return length < 1e-6f ? -1 : length - LumpReach(lump, u * (1 / length));
+}
+
+// The points that give the crown its box and its reach from the model's origin: the lumps as they
+// were first made, each a 9 x 6 sphere. The game takes a tree's collision box, its culling box and its
+// picking sphere from these, so the lighter surface keeps them exactly.
+struct CrownExtremes
+{
+    Vec3 low, high; // the box's corners
+    Vec3 onFace[6]; // a point on each face: -x, +x, -y, +y, -z, +z
+    Vec3 farthest;  // the point farthest from the origin
+};
+
+static CrownExtremes LumpExtremes(const std::vector<CrownLump>& lumps)
+{
+    CrownExtremes e;
+    bool first = true;
+    float farthest = -1;
+    for (const CrownLump& lump : lumps) {
+        for (Vec3 p : Sphere(1, 9, 6).points) {
+            Vec3 x = LumpSurface(lump, p);
+            float axes[3] = {x.x, x.y, x.z};
+            for (int a = 0; a < 3; a++) {
+                float lowest[3] = {e.onFace[0].x, e.onFace[2].y, e.onFace[4].z};
+                float highest[3] = {e.onFace[1].x, e.onFace[3].y, e.onFace[5].z};
+                if (first || axes[a] < lowest[a])
+                    e.onFace[2 * a] = x;
+                if (first || axes[a] > highest[a])
+                    e.onFace[2 * a + 1] = x;
+            }
+            first = false;
+            float reach = Length(x);
+            if (reach > farthest) {
+                farthest = reach;
+                e.farthest = x;
+            }
+        }
+    }
+    e.low = {e.onFace[0].x, e.onFace[2].y, e.onFace[4].z};
+    e.high = {e.onFace[1].x, e.onFace[3].y, e.onFace[5].z};
+    return e;
+}
+
+// Moves the surface point nearest each extreme onto it (with its seam and pole twins), then keeps
+// every other point inside the box and the reach.
+static void PinToExtremes(Mesh& crown, const CrownExtremes& e)
+{
+    std::vector<bool> pinned(crown.points.size(), false);
+    std::vector<Vec3> keys(std::begin(e.onFace), std::end(e.onFace));
+    keys.push_back(e.farthest);
+    for (Vec3 key : keys) {
+        size_t nearest = 0;
+        float best = -1;
+        for (size_t i = 0; i < crown.points.size(); i++) {
+            float distance = Length(crown.points[i] - key);
+            if (!pinned[i] && (best < 0 || distance < best)) {
+                best = distance;
+                nearest = i;
+            }
+        }
+        Vec3 was = crown.points[nearest];
+        for (size_t i = 0; i < crown.points.size(); i++) {
+            if (!pinned[i] && Length(crown.points[i] - was) == 0) {
+                crown.points[i] = key;
+                pinned[i] = true;
+            }
+        }
+    }
+    float reach = Length(e.farthest);
+    for (size_t i = 0; i < crown.points.size(); i++) {
+        if (pinned[i])
+            continue;
+        Vec3& p = crown.points[i];
+        if (Length(p) > reach)
+            p = p * (reach / Length(p) * 0.9999f);
+        p = {std::clamp(p.x, e.low.x, e.high.x), std::clamp(p.y, e.low.y, e.high.y),
+             std::clamp(p.z, e.low.z, e.high.z)};
+    }
+}
+
+// Keeps the triangles that have an area and that some other lump does not wholly cover. The margin
+// is more than a 7 x 5 lump's facets fall inside its smooth surface, so no covered triangle can show
+// through a neighbour's facet.
+static void DropCoveredTriangles(Mesh& lump, const std::vector<CrownLump>& lumps, size_t self)
+{
+    const float margin = 0.15f;
+    auto covered = [&](Vec3 x) {
+        for (size_t j = 0; j < lumps.size(); j++)
+            if (j != self && LumpField(lumps[j], x) < -margin)
+                return true;
+        return false;
+    };
+    // The pole rows hold triangles with two corners on one point, which draw nothing. The crown is
+    // drawn only (its hit shape is the dense crown), so leaving them out cannot change a pick.
+    auto flat = [&](const uint32_t* corner) {
+        const Vec3 &a = lump.points[corner[0]], &b = lump.points[corner[1]], &c = lump.points[corner[2]];
+        return Length(a - b) == 0 || Length(b - c) == 0 || Length(c - a) == 0;
+    };
+    std::vector<uint32_t> kept;
+    for (size_t t = 0; t + 2 < lump.triangles.size(); t += 3) {
+        const uint32_t* corner = &lump.triangles[t];
+        if (flat(corner))
+            continue;
+        if (!covered(lump.points[corner[0]]) || !covered(lump.points[corner[1]]) ||
+            !covered(lump.points[corner[2]]))
+            kept.insert(kept.end(), {corner[0], corner[1], corner[2]});
+    }
+    lump.triangles = std::move(kept);
+}
+
+Mesh DenseLumpyCrownMesh(Vec3 centre, Vec3 radii, int lumps, uint32_t seed)
+{
+    Mesh crown;
+    for (const CrownLump& lump : PlaceCrownLumps(centre, radii, lumps, seed)) {
+        Mesh sphere = Sphere(1, 9, 6);
+        Deform(sphere, [&](Vec3 p) { return LumpSurface(lump, p); });
+        MapSpherical(sphere, lump.at, 2, 2);
+        Append(crown, sphere);
+    }
+    SmoothNormals(crown);
+    return crown;
+}
+
+Mesh LumpyCrownMesh(Vec3 centre, Vec3 radii, int lumps, uint32_t seed)
+{
+    // Coarser lumps than the 9 x 6 the crown was first made of, without the faces buried inside a
+    // neighbour: the depth buffer still draws the creases where lumps meet.
+    std::vector<CrownLump> placed = PlaceCrownLumps(centre, radii, lumps, seed);
+    Mesh crown;
+    for (size_t i = 0; i < placed.size(); i++) {
+        Mesh lump = Sphere(1, 7, 5);
+        Deform(lump, [&](Vec3 p) { return LumpSurface(placed[i], p); });
+        MapSpherical(lump, placed[i].at, 2, 2);
+        DropCoveredTriangles(lump, placed, i);
         Append(crown, lump);
     }
     SmoothNormals(crown);
+    PinToExtremes(crown, LumpExtremes(placed));
     return crown;
 }
 
@@ -209,6 +370,46 @@ Mesh FrondsMesh(int fronds, float height, float length, float width, float droop
         }
         RotateY(frond, angle);
         Append(all, frond);
+    }
+    SmoothNormals(all);
+    Mesh back = all;
+    FlipWinding(back);
+    Append(all, back);
+    return all;
+}
+
+Mesh HangingMossMesh(int strands, float height, float length, float width, float droop, uint32_t seed)
+{
+    // FrondsMesh's strands, drawn with three steps and a pointed tip: hanging almost straight down
+    // they need no more. The tip is the old strand's lowest point, so the crown's box keeps its foot.
+    Mesh all;
+    const int steps = 3;
+    for (int f = 0; f < strands; f++) {
+        float angle = 2 * kPi * float(f) / float(strands) + RandomIn(seed, f, 0, -0.2f, 0.2f);
+        float rise = RandomIn(seed, f, 1, 0.5f, 1.1f);
+        float len = length * RandomIn(seed, f, 2, 0.8f, 1.15f);
+        Mesh strand;
+        for (int s = 0; s <= steps; s++) {
+            float t = float(s) / steps;
+            float x = len * t;
+            float y = height + len * (rise * t - droop * t * t);
+            float w = width * (0.25f + 0.75f * DetSin(kPi * std::min(1.0f, t * 1.1f + 0.05f)));
+            if (s == steps) {
+                strand.points.push_back({x, y - w * 0.3f, 0});
+                strand.uvs.push_back({0.5f, t});
+                uint32_t b = uint32_t(s - 1) * 2;
+                strand.triangles.insert(strand.triangles.end(), {b, b + 1, b + 2});
+                break;
+            }
+            strand.points.insert(strand.points.end(), {{x, y, -w}, {x, y, w}});
+            strand.uvs.insert(strand.uvs.end(), {{0, t}, {1, t}});
+            if (s > 0) {
+                uint32_t b = uint32_t(s - 1) * 2;
+                strand.triangles.insert(strand.triangles.end(), {b, b + 1, b + 2, b + 2, b + 1, b + 3});
+            }
+        }
+        RotateY(strand, angle);
+        Append(all, strand);
     }
     SmoothNormals(all);
     Mesh back = all;

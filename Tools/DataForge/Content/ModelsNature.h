@@ -26,12 +26,19 @@ Mesh TrunkMesh(float height, float radius, float lean, uint32_t seed);
 Mesh BranchMesh(Vec3 from, Vec3 to, float radiusFrom, float radiusTo);
 // A conifer crown: `tiers` drooping cones stacked from baseY to topY.
 Mesh ConeTiersMesh(float baseY, float topY, float radius, int tiers, uint32_t seed);
-// A broadleaf crown: lumpy spheres clustered inside the ellipsoid (centre, radii).
+// A broadleaf crown: lumpy spheres clustered inside the ellipsoid (centre, radii), 7 x 5 each without
+// the faces hidden inside a neighbour; its box and reach from the origin are those of 9 x 6 lumps.
 Mesh LumpyCrownMesh(Vec3 centre, Vec3 radii, int lumps, uint32_t seed);
+// The same crown as it was first made, whole 9 x 6 lumps (1048 triangles for six): the hit shape that
+// keeps shots, the laser and bodies meeting the lighter crown where they always met it.
+Mesh DenseLumpyCrownMesh(Vec3 centre, Vec3 radii, int lumps, uint32_t seed);
 // Leaf cards for alpha-tested crowns: two-sided quads scattered over the ellipsoid (centre, radii).
 Mesh LeafCardsMesh(Vec3 centre, Vec3 radii, int cards, float cardSize, uint32_t seed);
 // Drooping leaf strips radiating from (0, height, 0): palms, ferns and swamp moss (two-sided).
 Mesh FrondsMesh(int fronds, float height, float length, float width, float droop, uint32_t seed);
+// The same strands hanging from a crown, lighter: three flat steps and a pointed tip (10 triangles a
+// strand, both sides), reaching as low as the fronds would.
+Mesh HangingMossMesh(int strands, float height, float length, float width, float droop, uint32_t seed);
 
 // Small plants (vertex-coloured from `base` at the root to `tip`).
 Mesh SpikeClusterMesh(int spikes, float height, float spread, float thickness, Rgb base, Rgb tip,

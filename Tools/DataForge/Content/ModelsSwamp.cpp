@@ -55,8 +55,8 @@ void AddDeadwood(ModelFileBuilder& file)
     SmoothNormals(log, 40);
     RotateZ(log, kPi / 2);
     Translate(log, {150, 34, 0});
-    Mesh mossTop = LumpyCrownMesh({0, 68, 0}, {140, 12, 32}, 5, 405);
-    file.Add(4, {{log, bark}, {mossTop, moss}});
+    file.Add(4, {{log, bark}, {LumpyCrownMesh({0, 68, 0}, {140, 12, 32}, 5, 405), moss}});
+    file.AddHitShape(4, {{log, bark}, {DenseLumpyCrownMesh({0, 68, 0}, {140, 12, 32}, 5, 405), moss}});
 }
 
 void AddBushesAndPlants(ModelFileBuilder& file)
@@ -116,9 +116,13 @@ void AddCypresses(ModelFileBuilder& file)
     }
     for (int p = 0; p < 3; p++) {
         float height = 420 + 40 * float(p);
-        Mesh crown = LumpyCrownMesh({0, height - 20, 0}, {220, 110, 220}, 6, 445 + uint32_t(p));
-        Mesh moss = FrondsMesh(10, height - 40, 140, 14, 2.2f, 450 + uint32_t(p));
+        Vec3 centre = {0, height - 20, 0}, radii = {220, 110, 220};
+        Mesh crown = LumpyCrownMesh(centre, radii, 6, 445 + uint32_t(p));
+        Mesh moss = HangingMossMesh(10, height - 40, 140, 14, 2.2f, 450 + uint32_t(p));
         file.Add(20 + p, {{crown, leaves}, {moss, hangingMoss}});
+        Mesh hitCrown = DenseLumpyCrownMesh(centre, radii, 6, 445 + uint32_t(p));
+        Mesh hitMoss = FrondsMesh(10, height - 40, 140, 14, 2.2f, 450 + uint32_t(p));
+        file.AddHitShape(20 + p, {{hitCrown, leaves}, {hitMoss, hangingMoss}});
     }
     uint32_t plant = file.Colored("plant", {1, 1, 1});
     for (int p = 0; p < 3; p++)

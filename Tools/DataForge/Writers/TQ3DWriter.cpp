@@ -132,11 +132,25 @@ std::vector<uint8_t> SerializeTQ3D(const TQ3DFile& file)
 {
     BigEndianWriter out;
     out.Chars("TQ3D");
-    out.Zeros(kTQ3DHeaderSize - 4);
+    if (file.hitShapes.empty()) {
+        out.Zeros(kTQ3DHeaderSize - 4);
+    } else {
+        std::vector<uint8_t> listed(kTQ3DHitShapeLimit / 8, 0);
+        for (const auto& [model, shape] : file.hitShapes) {
+            if (model < 0 || model >= kTQ3DHitShapeLimit)
+                throw std::invalid_argument("TQ3D: hit shape of model " + std::to_string(model) +
+                                            ", past what the header lists");
+            listed[size_t(model / 8)] |= uint8_t(1u << (model % 8));
+        }
+        out.Chars("HITS");
+        out.Bytes(listed);
+    }
     for (const TQ3DMaterial& material : file.materials)
         WriteMaterial(out, material);
     for (const TQ3DNode& model : file.models)
         WriteNode(out, model);
+    for (const auto& [model, shape] : file.hitShapes)
+        WriteNode(out, shape);
     out.U32(kTQ3DTagEndFile);
     return out.Take();
 }
@@ -191,5 +205,11 @@ std::vector<std::string> FindTQ3DFaults(const TQ3DFile& file)
     }
     for (size_t t = 0; t < file.models.size(); t++)
         FindNodeFaults(file.models[t], file.materials.size(), "model " + std::to_string(t), faults);
+    for (const auto& [model, shape] : file.hitShapes) {
+        std::string where = "hit shape of model " + std::to_string(model);
+        if (model < 0 || size_t(model) >= file.models.size())
+            faults.push_back(where + ": the file has no such model");
+        FindNodeFaults(shape, file.materials.size(), where, faults);
+    }
     return faults;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ constexpr uint32_t kTQ3DPixelFormatRGBA = 0x1908; // 4 bytes a pixel: r, g, b, a
 constexpr uint32_t kTQ3DPixelFormat1555 = 0x8366; // 2 bytes a pixel, host-order packing
 constexpr uint32_t kTQ3DPixelFormat8888 = 0x8367; // 4 bytes a pixel, host-order packing
 constexpr int kTQ3DHeaderSize = 20;
+constexpr int kTQ3DHitShapeLimit = 96; // model numbers the header's hit-shape list can name
 constexpr int kTQ3DTextureHeaderSize = 36;
 constexpr int kTQ3DGeometryHeaderSize = 52;
 constexpr int kTQ3DJpegHeaderSize = 16;
@@ -97,11 +99,15 @@ struct TQ3DFile
 {
     std::vector<TQ3DMaterial> materials;
     std::vector<TQ3DNode> models; // the root group's members, in model-number order
+    // What the game picks and measures in place of a model, by model number. Written after the models,
+    // in rising number order, and named in the header ("HITS", then a 96-bit list).
+    std::map<int, TQ3DNode> hitShapes;
 };
 
 // The file's bytes: header, every material in order, every model in order, end tag. Throws
 // std::invalid_argument when a per-point array's length differs from the point count, when a mesh
-// names more than four layers, or when the triangle index list is not a multiple of three.
+// names more than four layers, when the triangle index list is not a multiple of three, or when a hit
+// shape's model number is outside what the header can list.
 std::vector<uint8_t> SerializeTQ3D(const TQ3DFile& file);
 
 // Serializes and writes `file` to `path`; throws std::runtime_error naming the path on failure.
@@ -110,5 +116,5 @@ void WriteTQ3DFile(const std::filesystem::path& path, const TQ3DFile& file);
 // Everything in `file` the game's loader would refuse or misread, one line each (empty: none):
 // meshes with more than two layers, material indices past the list, triangle indices past a mesh's points,
 // raw texture buffers whose size is not width x height pixels, alpha masks not width x height, empty
-// compressed images.
+// compressed images, hit shapes of models the file does not hold.
 std::vector<std::string> FindTQ3DFaults(const TQ3DFile& file);
