@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -16,6 +17,17 @@
 #include "../TarnetTestSupport.h"
 #include "Tarnet/Sound/Sound.h"
 #include "Tarnet/cmixer/cmixer.h"
+
+// What the action threw as an Exception, or "(nothing thrown)".
+template <typename Exception> std::string MessageOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Exception& e) {
+        return e.what();
+    }
+    return "(nothing thrown)";
+}
 
 // Big-endian byte building.
 class Bytes
