@@ -34,36 +34,18 @@ screen=1280x1024x24
 oldDir=
 newDir=
 buildOnly=0
-specs=()
 
 usage() {
   sed -n '8,16p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
-wholeNumber() {
-  case "$2" in
-  '' | *[!0-9]* | 0*) echo "CompareBuilds: $1 wants a positive whole number, not \"$2\"" >&2 && exit 2 ;;
-  esac
-}
-
-while [ $# -gt 0 ]; do
-  case "$1" in
-  --rounds) [ $# -ge 2 ] || usage; wholeNumber --rounds "$2"; rounds=$2; shift 2 ;;
-  --frames) [ $# -ge 2 ] || usage; wholeNumber --frames "$2"; frames=$2; shift 2 ;;
-  --screen)
-    [ $# -ge 2 ] || usage
-    [[ "$2" =~ ^[0-9]+x[0-9]+x(16|24|32)$ ]] || { echo "CompareBuilds: --screen wants WxHxD, not \"$2\"" >&2; exit 2; }
-    screen=$2; shift 2 ;;
-  --old-dir) [ $# -ge 2 ] || usage; oldDir=$2; shift 2 ;;
-  --new-dir) [ $# -ge 2 ] || usage; newDir=$2; shift 2 ;;
-  --build-only) buildOnly=1; shift ;;
-  -h | --help) usage ;;
-  -*) echo "CompareBuilds: unknown option $1" >&2; usage ;;
-  *) specs+=("$1"); shift ;;
-  esac
-done
-[ ${#specs[@]} -eq 2 ] || usage
+# shellcheck source=Benchmarks/StartDisplay.sh
+. "$here/StartDisplay.sh"
+readOptions --rounds:rounds:count --frames:frames:count --screen:screen:screen --old-dir:oldDir:text \
+  --new-dir:newDir:text --build-only:buildOnly:flag -- "$@"
+[ ${#operands[@]} -eq 2 ] || usage
+specs=("${operands[@]}")
 
 work=$(mktemp -d)
 xPid=
@@ -130,8 +112,7 @@ knowsDetail() {
 }
 
 # One X server for every run, with its window manager.
-# shellcheck source=Benchmarks/StartDisplay.sh
-. "$here/StartDisplay.sh"
+startDisplay
 
 modes=(old auto full)
 declare -A buildOf=([old]="$oldBuild" [auto]="$newBuild" [full]="$newBuild")

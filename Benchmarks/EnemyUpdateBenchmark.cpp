@@ -5,12 +5,8 @@
 // is the "per_enemy" counter.
 // Run from the build folder (it needs Data) under a display: xvfb-run -a Benchmarks/EnemyUpdateBenchmark
 
-#include "Core/FrameRate.h"
 #include "Gameplay/Enemies.h"
 #include "Gameplay/Player.h"
-#include "Input/Input.h"
-#include "Shell/Level.h"
-#include "Shell/LevelHarness.h"
 #include "Skeleton/Skeleton.h"
 #include "Support/GameBenchmarks.h"
 
@@ -22,12 +18,7 @@
 static void BM_EnemiesAtPeakCount(benchmark::State& state)
 {
     const bool withSkinning = state.range(0) != 0;
-    SetNeedsScripted(true);
-    gPlayMode = kPlayMode_Adventure;
-    InitPlayerRecords(false);
-    gFixedFrameSeconds = 1.0f / 60.0f;
-    HarnessStartLevel(0, kPlayMode_Adventure, 1, 2);
-    HarnessPlayFrames(5, nullptr, nullptr);
+    StartLevelOne(5);
 
     // The level's own enemies go; the player hangs still near its start, unharmed by the pounces, and
     // the enemies stand in a ring around it.
@@ -75,9 +66,7 @@ static void BM_EnemiesAtPeakCount(benchmark::State& state)
         benchmark::Counter(double(state.iterations()) * double(enemies.size()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 
-    HarnessEndLevel();
-    SetNeedsScripted(false);
-    gFixedFrameSeconds = 0;
+    EndLevelOne();
 }
 // Argument 1: with the skeletons' animation and skinning; 0: the move routines alone.
 BENCHMARK(BM_EnemiesAtPeakCount)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);

@@ -4,15 +4,11 @@
 // made, out-of-range ones deleted by the move pass), against the same flight with no item routines.
 // The difference is the items' share of a frame. Run it in a folder holding the generated Data (the
 // build folder), under a display (Xvfb will do).
-#include "3D/MetaObjects.h"
-#include "3D/OGL_Support.h"
 #include "3D/TQ3D.h"
-#include "Core/Detail.h"
-#include "Core/Prefs.h"
 #include "Core/ProgramState.h"
 #include "Gameplay/Items.h"
 #include "Objects/ObjNode.h"
-#include "Support/TestWindow.h"
+#include "Support/TerrainFlight.h"
 #include "Tarnet/Tarnet.h"
 #include "Terrain/TerrainLocal.h"
 
@@ -34,40 +30,25 @@ static const CrossedLevel kCrossedLevels[] = {
     {"level3", 2, ":models:swamp.tq3d"},
 };
 
-static bool gViewReady;
-
-static void MakeLevelView()
+// The terrain view, with model containers and the skeleton folder for the creatures among the items.
+static void MakeItemView()
 {
-    if (gViewReady)
+    static bool ready;
+    if (ready)
         return;
-    Tarnet::Startup();
-    OpenTestWindow(640, 480);
-    gPrefs.stereoMode = 0;
-    gPrefs.detail = kDetailFull;
-    gNumPanes = 1;
-    InitTerrainManager();
+    MakeTerrainView();
     TQ3D_InitContainers();
-    ViewSetupRecord setup;
-    OGL_NewViewSetup(&setup);
-    setup.lightCount = 1;
-    setup.lightDirection[0] = {0.4f, -0.5f, 0.5f};
-    OGL_SetupGameView(&setup);
-    MO_InitMetaObjectList();
-    InitObjectManager();
     gDataFolderSpec = Tarnet::HostPathToFSSpec(std::filesystem::path("Data") / "Skeletons");
-    gViewReady = true;
+    ready = true;
 }
 
 static bool LoadLevel(const CrossedLevel& level, bool withItems)
 {
-    std::filesystem::path path =
-        std::filesystem::path("Data") / "Terrain" / (std::string(level.name) + ".ter");
-    if (!std::filesystem::exists(path))
+    if (!std::filesystem::exists(std::filesystem::path("Data") / "Terrain" /
+                                 (std::string(level.name) + ".ter")))
         return false;
     LoadModelGroup(MODEL_GROUP_LEVELSPECIFIC, level.sceneModels);
-    Tarnet::FSSpec spec = Tarnet::HostPathToFSSpec(path);
-    LoadPlayfield(&spec);
-    gTerrainLoading = false;
+    LoadTerrainPlayfield(level.name);
     InstallItemRoutines(level.index, level.name);
     if (!withItems)
         std::memset(gMapItemAddRoutines, 0, sizeof(gMapItemAddRoutines));
@@ -78,7 +59,7 @@ static bool LoadLevel(const CrossedLevel& level, bool withItems)
 // edge; the window follows, the move pass deletes what was left behind, the release ends the frame.
 static void CrossTheMap(benchmark::State& state, bool withItems)
 {
-    MakeLevelView();
+    MakeItemView();
     const CrossedLevel& level = kCrossedLevels[state.range(0)];
     state.SetLabel(level.name);
     if (!LoadLevel(level, withItems)) {
@@ -86,13 +67,10 @@ static void CrossTheMap(benchmark::State& state, bool withItems)
         return;
     }
     InitSuperTileWindows();
-    float x = 0, z = float(gMapDepthUnits) * 0.5f;
+    float x = 0;
     int64_t frames = 0, objectFrames = 0;
     for (auto _ : state) {
-        x += 50.0f;
-        if (x >= float(gMapWidthUnits))
-            x = 0;
-        gGameViewInfoPtr->cameras[0].eye = {x, 800, z};
+        FlyCameraOneFrame(&x);
         UpdateSuperTileWindows();
         MoveObjects();
         ReleaseSuperTilesOutsideWindows();

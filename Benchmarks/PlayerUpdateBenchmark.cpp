@@ -3,24 +3,16 @@
 // and the chase camera. The player is put back at its start each time so it stays over the level.
 // Run from the build folder (it needs Data) under a display: xvfb-run -a Benchmarks/PlayerUpdateBenchmark
 
-#include "Core/FrameRate.h"
 #include "Gameplay/Camera.h"
 #include "Gameplay/Player.h"
 #include "Input/Input.h"
-#include "Shell/Level.h"
-#include "Shell/LevelHarness.h"
 #include "Support/GameBenchmarks.h"
 
 #include <benchmark/benchmark.h>
 
 static void BM_PlayerAndCameraFrame(benchmark::State& state)
 {
-    SetNeedsScripted(true);
-    gPlayMode = kPlayMode_Adventure;
-    InitPlayerRecords(false);
-    gFixedFrameSeconds = 1.0f / 60.0f;
-    HarnessStartLevel(0, kPlayMode_Adventure, 1, 2);
-    HarnessPlayFrames(5, nullptr, nullptr);
+    StartLevelOne(5);
     SetScriptedNeedValue(0, kNeedRight, 0.7f);
     SetScriptedNeedValue(0, kNeedDown, 0.2f);
     PollInput();
@@ -38,9 +30,7 @@ static void BM_PlayerAndCameraFrame(benchmark::State& state)
         benchmark::DoNotOptimize(gPlayers[0].cameraFrom);
     }
 
-    HarnessEndLevel();
-    SetNeedsScripted(false);
-    gFixedFrameSeconds = 0;
+    EndLevelOne();
 }
 BENCHMARK(BM_PlayerAndCameraFrame)->Unit(benchmark::kMicrosecond);
 

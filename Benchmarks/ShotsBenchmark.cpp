@@ -3,12 +3,8 @@
 // that finds what the player points at. A shot that hits or expires is fired again from the player.
 // Run from the build folder (it needs Data) under a display: xvfb-run -a Benchmarks/ShotsBenchmark
 
-#include "Core/FrameRate.h"
 #include "Gameplay/Player.h"
 #include "Gameplay/Weapons.h"
-#include "Input/Input.h"
-#include "Shell/Level.h"
-#include "Shell/LevelHarness.h"
 #include "Support/GameBenchmarks.h"
 
 #include <benchmark/benchmark.h>
@@ -16,23 +12,6 @@
 #include <array>
 
 static constexpr int kShotsInFlight = 20;
-
-static void StartLevelOne()
-{
-    SetNeedsScripted(true);
-    gPlayMode = kPlayMode_Adventure;
-    InitPlayerRecords(false);
-    gFixedFrameSeconds = 1.0f / 60.0f;
-    HarnessStartLevel(0, kPlayMode_Adventure, 1, 2);
-    HarnessPlayFrames(30, nullptr, nullptr);
-}
-
-static void EndLevelOne()
-{
-    HarnessEndLevel();
-    SetNeedsScripted(false);
-    gFixedFrameSeconds = 0;
-}
 
 // Shot i of the mix: eight stun shots, then four each of flares, missiles and bombs.
 static ObjNode* FireShotOfKind(int i)
@@ -52,7 +31,7 @@ static ObjNode* FireShotOfKind(int i)
 
 static void BM_TwentyShotsFrame(benchmark::State& state)
 {
-    StartLevelOne();
+    StartLevelOne(30);
     std::array<ObjNode*, kShotsInFlight> shots;
     std::array<uint32_t, kShotsInFlight> stamps;
     for (int i = 0; i < kShotsInFlight; i++) {
@@ -77,7 +56,7 @@ BENCHMARK(BM_TwentyShotsFrame)->Unit(benchmark::kMicrosecond);
 
 static void BM_AimRay(benchmark::State& state)
 {
-    StartLevelOne();
+    StartLevelOne(30);
     for (auto _ : state) {
         UpdateWeaponAim(0);
         benchmark::DoNotOptimize(gPlayers[0].aimTarget.node);

@@ -21,27 +21,16 @@ set -eu
 
 frame=
 screen=1280x1024x24
-args=()
 usage() {
   sed -n '11,13p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
-while [ $# -gt 0 ]; do
-  case "$1" in
-  --frame)
-    [ $# -ge 2 ] || usage
-    case "$2" in '' | *[!0-9]* | 0*) echo "SideBySide: --frame wants a positive whole number" >&2 && exit 2 ;; esac
-    frame=$2; shift 2 ;;
-  --screen)
-    [ $# -ge 2 ] || usage
-    [[ "$2" =~ ^[0-9]+x[0-9]+x(16|24|32)$ ]] || { echo "SideBySide: --screen wants WxHxD, not \"$2\"" >&2; exit 2; }
-    screen=$2; shift 2 ;;
-  -h | --help) usage ;;
-  -*) echo "SideBySide: unknown option $1" >&2; usage ;;
-  *) args+=("$1"); shift ;;
-  esac
-done
-[ ${#args[@]} -eq 3 ] || usage
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=Benchmarks/StartDisplay.sh
+. "$here/StartDisplay.sh"
+readOptions --frame:frame:count --screen:screen:screen -- "$@"
+[ ${#operands[@]} -eq 3 ] || usage
+args=("${operands[@]}")
 for build in "${args[0]}" "${args[1]}"; do
   [ -x "$build/Quorvel2" ] && [ -d "$build/Data" ] || { echo "SideBySide: $build is no build folder" >&2; exit 2; }
 done
@@ -51,7 +40,6 @@ new=$(cd "${args[1]}" && pwd)
 mkdir -p "${args[2]}"
 out=$(cd "${args[2]}" && pwd)
 
-here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 xPid=
 wmPid=
@@ -61,8 +49,7 @@ cleanUp() {
   rm -rf "$work"
 }
 trap cleanUp EXIT
-# shellcheck source=Benchmarks/StartDisplay.sh
-. "$here/StartDisplay.sh"
+startDisplay
 
 # BUILD, then the game's switches; a fresh HOME, no sound.
 run=0

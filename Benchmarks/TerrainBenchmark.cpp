@@ -2,63 +2,22 @@
 // one supertile mesh, and the per-frame window update (with its builds, releases and item scans) while a
 // camera flies straight across the map at 3000 units per second at 60 frames per second. Run it in a
 // folder holding the generated Data (the build folder), under a display (Xvfb will do).
-#include "3D/MetaObjects.h"
-#include "3D/OGL_Support.h"
-#include "Core/Detail.h"
-#include "Core/Prefs.h"
 #include "Objects/ObjNode.h"
-#include "Support/TestWindow.h"
-#include "Tarnet/Tarnet.h"
+#include "Support/TerrainFlight.h"
 #include "Terrain/TerrainLocal.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <string>
-
 static const char* const kLevels[] = {"level1",  "level2",  "level3", "race1", "race2",
                                       "battle1", "battle2", "flag1",  "flag2"};
 
-static bool gViewReady;
-
-static void MakeLevelView()
-{
-    if (gViewReady)
-        return;
-    Tarnet::Startup();
-    OpenTestWindow(640, 480);
-    gPrefs.stereoMode = 0;
-    gPrefs.detail = kDetailFull;
-    gNumPanes = 1;
-    InitTerrainManager();
-    ViewSetupRecord setup;
-    OGL_NewViewSetup(&setup);
-    setup.lightCount = 1;
-    setup.lightDirection[0] = {0.4f, -0.5f, 0.5f};
-    OGL_SetupGameView(&setup);
-    MO_InitMetaObjectList();
-    InitObjectManager();
-    gViewReady = true;
-}
-
-static bool LoadLevel(const char* name)
-{
-    std::filesystem::path path = std::filesystem::path("Data") / "Terrain" / (std::string(name) + ".ter");
-    if (!std::filesystem::exists(path))
-        return false;
-    Tarnet::FSSpec spec = Tarnet::HostPathToFSSpec(path);
-    LoadPlayfield(&spec);
-    gTerrainLoading = false;
-    return true;
-}
-
 static void BM_LoadPlayfield(benchmark::State& state)
 {
-    MakeLevelView();
+    MakeTerrainView();
     const char* name = kLevels[state.range(0)];
     state.SetLabel(name);
     for (auto _ : state) {
-        if (!LoadLevel(name)) {
+        if (!LoadTerrainPlayfield(name)) {
             state.SkipWithError("no Data/Terrain in the working folder");
             break;
         }
@@ -71,8 +30,8 @@ BENCHMARK(BM_LoadPlayfield)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->It
 
 static void BM_BuildSuperTileMesh(benchmark::State& state)
 {
-    MakeLevelView();
-    if (!LoadLevel("level1")) {
+    MakeTerrainView();
+    if (!LoadTerrainPlayfield("level1")) {
         state.SkipWithError("no Data/Terrain in the working folder");
         return;
     }
@@ -89,18 +48,15 @@ BENCHMARK(BM_BuildSuperTileMesh)->Unit(benchmark::kMicrosecond);
 // the map's middle row, wrapping at the far edge; the window follows and the release ends the frame.
 static void BM_WindowUpdateFlyingAcross(benchmark::State& state)
 {
-    MakeLevelView();
-    if (!LoadLevel("level1")) {
+    MakeTerrainView();
+    if (!LoadTerrainPlayfield("level1")) {
         state.SkipWithError("no Data/Terrain in the working folder");
         return;
     }
     InitSuperTileWindows();
-    float x = 0, z = float(gMapDepthUnits) * 0.5f;
+    float x = 0;
     for (auto _ : state) {
-        x += 50.0f;
-        if (x >= float(gMapWidthUnits))
-            x = 0;
-        gGameViewInfoPtr->cameras[0].eye = {x, 800, z};
+        FlyCameraOneFrame(&x);
         UpdateSuperTileWindows();
         ReleaseSuperTilesOutsideWindows();
     }

@@ -1,5 +1,10 @@
 #include "Support/GameBenchmarks.h"
 
+#include "Core/FrameRate.h"
+#include "Gameplay/Player.h"
+#include "Input/Input.h"
+#include "Shell/Level.h"
+#include "Shell/LevelHarness.h"
 #include "Support/GameWindowTest.h"
 
 #include <benchmark/benchmark.h>
@@ -17,4 +22,21 @@ int RunGameBenchmarks(int argc, char** argv, int width, int height)
     benchmark::Shutdown();
     CloseGameWindow();
     return 0;
+}
+
+void StartLevelOne(int frames)
+{
+    SetNeedsScripted(true);
+    gPlayMode = kPlayMode_Adventure;
+    InitPlayerRecords(false);
+    gFixedFrameSeconds = 1.0f / 60.0f;
+    HarnessStartLevel(0, kPlayMode_Adventure, 1, 2);
+    HarnessPlayFrames(frames, nullptr, nullptr);
+}
+
+void EndLevelOne()
+{
+    HarnessEndLevel();
+    SetNeedsScripted(false);
+    gFixedFrameSeconds = 0;
 }

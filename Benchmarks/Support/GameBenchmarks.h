@@ -3,3 +3,9 @@
 #pragma once
 
 int RunGameBenchmarks(int argc, char** argv, int width, int height);
+
+// Level one in adventure mode with scripted needs and a fixed 1/60 s frame, so every run repeats, played
+// for `frames` frames to settle.
+void StartLevelOne(int frames);
+// Ends it and gives back the needs and the frame time.
+void EndLevelOne();

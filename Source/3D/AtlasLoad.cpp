@@ -15,17 +15,9 @@ Atlas* gAtlases[MAX_ATLASES];
 
 static MetaObject* MakeSheetMaterial(GLuint textureName, int width, int height)
 {
-    MaterialRecord material;
-    memset(&material, 0, sizeof(material));
-    material.flags = MO_MATERIAL_FLAG_TEXTURED | MO_MATERIAL_FLAG_ALWAYS_BLEND | MO_MATERIAL_FLAG_CLAMP_U |
-                     MO_MATERIAL_FLAG_CLAMP_V;
-    for (float& channel : material.diffuseColor)
-        channel = 1;
-    material.numMipmaps = 1;
-    material.width = width;
-    material.height = height;
-    material.textureName[0] = textureName;
-    return MO_CreateNewObjectOfType(MO_TYPE_MATERIAL, 0, &material);
+    return MO_NewTextureMaterial(textureName, width, height,
+                                 MO_MATERIAL_FLAG_ALWAYS_BLEND | MO_MATERIAL_FLAG_CLAMP_U |
+                                     MO_MATERIAL_FLAG_CLAMP_V);
 }
 
 Atlas* Atlas_Load(const char* name, int flags)

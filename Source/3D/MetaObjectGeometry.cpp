@@ -35,27 +35,17 @@ void MO_CopyVertexArrayData(const VertexArrayGeometry* in, VertexArrayGeometry* 
     out->bounds = in->bounds;
 }
 
-static void FreeArray(void* array, int16_t varPool)
-{
-    if (!array)
-        return;
-    if (varPool == -1)
-        SafeDisposePtr(array);
-    else
-        OGL_FreeVertexArrayMemory(array, varPool);
-}
-
 void MO_DisposeVertexArrayCopy(VertexArrayGeometry* data)
 {
     for (int i = 0; i < data->numMaterials; i++) {
         if (data->materials[i])
             MO_DisposeObjectReference(data->materials[i]);
     }
-    FreeArray(data->points, data->varPool);
-    FreeArray(data->normals, data->varPool);
-    FreeArray(data->uvs[0], data->varPool);
-    FreeArray(data->colors, data->varPool);
-    FreeArray(data->triangles, data->varPool);
+    MO_FreeVertexArray(data->points, data->varPool);
+    MO_FreeVertexArray(data->normals, data->varPool);
+    MO_FreeVertexArray(data->uvs[0], data->varPool);
+    MO_FreeVertexArray(data->colors, data->varPool);
+    MO_FreeVertexArray(data->triangles, data->varPool);
     memset(data, 0, sizeof(*data));
 }
 

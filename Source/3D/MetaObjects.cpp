@@ -86,17 +86,10 @@ static void SetMetaObjectToGeometry(MetaObject* obj, const VertexArrayGeometry* 
 // Loads the image of a colon path and wraps it in a clamped, textured material.
 static void SetMetaObjectToPicture(MetaObject* obj, const char* path)
 {
-    MaterialRecord material;
-    memset(&material, 0, sizeof(material));
     int width = 0, height = 0;
-    material.textureName[0] = OGL_TextureMap_LoadImageFile(path, &width, &height, nullptr);
-    material.flags = MO_MATERIAL_FLAG_TEXTURED | MO_MATERIAL_FLAG_CLAMP_U | MO_MATERIAL_FLAG_CLAMP_V;
-    material.diffuseColor[0] = material.diffuseColor[1] = material.diffuseColor[2] =
-        material.diffuseColor[3] = 1;
-    material.numMipmaps = 1;
-    material.width = width;
-    material.height = height;
-    MO_GetPictureData(obj)->material = MO_CreateNewObjectOfType(MO_TYPE_MATERIAL, 0, &material);
+    GLuint textureName = OGL_TextureMap_LoadImageFile(path, &width, &height, nullptr);
+    MO_GetPictureData(obj)->material = MO_NewTextureMaterial(
+        textureName, width, height, MO_MATERIAL_FLAG_CLAMP_U | MO_MATERIAL_FLAG_CLAMP_V);
 }
 
 static void SetMetaObjectToSprite(MetaObject* obj, const SpriteSetupRecord* inData)
@@ -116,6 +109,20 @@ static void SetMetaObjectToSprite(MetaObject* obj, const SpriteSetupRecord* inDa
     sprite->position = {-1, 1, 0};
     sprite->scaleX = sprite->scaleY = 1;
     sprite->rotation = 0;
+}
+
+MetaObject* MO_NewTextureMaterial(uint32_t textureName, int32_t width, int32_t height, uint32_t flags)
+{
+    MaterialRecord material;
+    memset(&material, 0, sizeof(material));
+    material.flags = MO_MATERIAL_FLAG_TEXTURED | flags;
+    for (float& channel : material.diffuseColor)
+        channel = 1;
+    material.numMipmaps = 1;
+    material.width = width;
+    material.height = height;
+    material.textureName[0] = textureName;
+    return MO_CreateNewObjectOfType(MO_TYPE_MATERIAL, 0, &material);
 }
 
 MetaObject* MO_CreateNewObjectOfType(uint32_t type, uint64_t subType, const void* data)
@@ -173,8 +180,7 @@ void MO_AttachToGroupStart(MetaObject* group, MetaObject* obj)
     data->numObjectsInGroup++;
 }
 
-// Returns an array to the pool it came from, or to the heap.
-static void FreeVertexArray(void* array, int16_t varPool)
+void MO_FreeVertexArray(void* array, int16_t varPool)
 {
     if (!array)
         return;
@@ -192,12 +198,12 @@ static void DisposeVertexArrayContents(VertexArrayGeometry* data)
             MO_DisposeObjectReference(data->materials[i]);
         data->materials[i] = nullptr;
     }
-    FreeVertexArray(data->points, data->varPool);
-    FreeVertexArray(data->normals, data->varPool);
-    FreeVertexArray(data->uvs[0], data->varPool);
-    FreeVertexArray(data->uvs[1], data->varPool);
-    FreeVertexArray(data->colors, data->varPool);
-    FreeVertexArray(data->triangles, data->varPool);
+    MO_FreeVertexArray(data->points, data->varPool);
+    MO_FreeVertexArray(data->normals, data->varPool);
+    MO_FreeVertexArray(data->uvs[0], data->varPool);
+    MO_FreeVertexArray(data->uvs[1], data->varPool);
+    MO_FreeVertexArray(data->colors, data->varPool);
+    MO_FreeVertexArray(data->triangles, data->varPool);
 }
 
 static void DisposeObjectContents(MetaObject* obj)

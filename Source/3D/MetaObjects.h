@@ -222,6 +222,9 @@ void MO_InitMetaObjectList(); // empties the list of live objects; once at start
 // reference); group nothing; material a MaterialRecord (texture names adopted); matrix a Matrix4x4;
 // picture a colon path without extension; sprite a SpriteSetupRecord.
 MetaObject* MO_CreateNewObjectOfType(uint32_t type, uint64_t subType, const void* data);
+// A white material that draws one texture of width x height (the name adopted), with `flags` added to
+// MO_MATERIAL_FLAG_TEXTURED (clamping, blending); refCount 1.
+MetaObject* MO_NewTextureMaterial(uint32_t textureName, int32_t width, int32_t height, uint32_t flags);
 
 MetaObject* MO_AddReference(MetaObject* obj);    // one more owner; returns obj
 void MO_DisposeObjectReference(MetaObject* obj); // one owner fewer; destroys the object at zero
@@ -260,6 +263,8 @@ void MO_VertexArray_OffsetUVs(MetaObject* obj, float du, float dv); // first-lay
 void MO_CopyVertexArrayData(const VertexArrayGeometry* in, VertexArrayGeometry* out, int16_t varPool);
 // Frees what MO_CopyVertexArrayData made and drops its material references.
 void MO_DisposeVertexArrayCopy(VertexArrayGeometry* data);
+// Returns one array of a mesh to pool varPool, or to the heap when it is -1; null is ignored.
+void MO_FreeVertexArray(void* array, int16_t varPool);
 
 // Captures world-space points and triangle planes of obj (through the current model-view matrix) into
 // meshes[*meshCount...], growing *meshCount; the caller clears the count first.

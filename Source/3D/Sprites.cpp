@@ -6,7 +6,6 @@
 #include "Core/Memory.h"
 
 #include <cstdio>
-#include <cstring>
 
 void InitSpriteManager()
 {
@@ -42,20 +41,11 @@ SpriteGroupEntry LoadSpriteFromDualImage(const char* path)
     GLuint textureName = OGL_TextureMap_LoadImageFile(path, &width, &height, &hasAlpha);
     GAME_ASSERT(textureName);
 
-    MaterialRecord material;
-    memset(&material, 0, sizeof(material));
-    material.flags = MO_MATERIAL_FLAG_TEXTURED | (hasAlpha ? MO_MATERIAL_FLAG_ALWAYS_BLEND : 0);
-    for (float& channel : material.diffuseColor)
-        channel = 1;
-    material.numMipmaps = 1;
-    material.width = width;
-    material.height = height;
-    material.textureName[0] = textureName;
-
     SpriteGroupEntry entry;
     entry.width = width;
     entry.height = height;
-    entry.materialObject = MO_CreateNewObjectOfType(MO_TYPE_MATERIAL, 0, &material);
+    entry.materialObject =
+        MO_NewTextureMaterial(textureName, width, height, hasAlpha ? MO_MATERIAL_FLAG_ALWAYS_BLEND : 0);
     return entry;
 }
 

@@ -22,19 +22,9 @@ static constexpr int kMaxCapturedButton = 20;
 static constexpr int kMaxCapturedAxis = 5;
 static constexpr int kAxisCaptureThreshold = 24575;
 
-static bool Pressed(int need)
-{
-    return GetNeedState(need, -1) == KEYSTATE_PRESSED;
-}
-
 static bool KeyPressed(int scancode)
 {
     return QueryKeyState(scancode) == KEYSTATE_PRESSED;
-}
-
-static bool MousePressed(int input)
-{
-    return GetMouseButtonState(input) == KEYSTATE_PRESSED;
 }
 
 static InputBinding& BindingOfRow(int row)
@@ -179,11 +169,12 @@ void NavigateBindingItem(int row)
     bool mouseOnRow = gNav->mouseMode == kMouseHovering && IsPointerOverRow(row);
 
     // 1. Which column: left and right, or the one under the pointer when clicked.
-    if (Pressed(kNeedMenuLeft) && gNav->selectedColumn > 0)
+    if (IsMenuNeedPressed(kNeedMenuLeft) && gNav->selectedColumn > 0)
         gNav->selectedColumn--;
-    else if (Pressed(kNeedMenuRight) && gNav->selectedColumn < columns - 1)
+    else if (IsMenuNeedPressed(kNeedMenuRight) && gNav->selectedColumn < columns - 1)
         gNav->selectedColumn++;
-    if (mouseOnRow && (MousePressed(kMouseButtonLeft) || MousePressed(kMouseButtonMiddle))) {
+    if (mouseOnRow &&
+        (IsMenuMouseButtonPressed(kMouseButtonLeft) || IsMenuMouseButtonPressed(kMouseButtonMiddle))) {
         int column = MenuColumnUnderPointer(row);
         if (column >= 0 && column < columns)
             gNav->selectedColumn = column;
@@ -193,8 +184,8 @@ void NavigateBindingItem(int row)
     HighlightBindingColumn(row);
 
     // 2. Clearing.
-    if (Pressed(kNeedMenuDelete) || KeyPressed(kScancodeX) ||
-        (mouseOnRow && MousePressed(kMouseButtonMiddle))) {
+    if (IsMenuNeedPressed(kNeedMenuDelete) || KeyPressed(kScancodeX) ||
+        (mouseOnRow && IsMenuMouseButtonPressed(kMouseButtonMiddle))) {
         ClearBinding(row);
         return;
     }
@@ -204,8 +195,8 @@ void NavigateBindingItem(int row)
     if (kind == kMIKeyBind)
         start = KeyPressed(SDL_SCANCODE_RETURN) || KeyPressed(SDL_SCANCODE_KP_ENTER);
     else
-        start = Pressed(kNeedMenuConfirm) || KeyPressed(SDL_SCANCODE_KP_ENTER);
-    if (mouseOnRow && MousePressed(kMouseButtonLeft) && MenuColumnUnderPointer(row) >= 0)
+        start = IsMenuNeedPressed(kNeedMenuConfirm) || KeyPressed(SDL_SCANCODE_KP_ENTER);
+    if (mouseOnRow && IsMenuMouseButtonPressed(kMouseButtonLeft) && MenuColumnUnderPointer(row) >= 0)
         start = true;
     if (start)
         BeginCapture(row);
@@ -223,8 +214,8 @@ static void AwaitKeyPress(int row)
     if (!(keyNo < MAX_USER_BINDINGS_PER_NEED))
         FatalAssertion("AwaitKeyPress", __LINE__, "keyNo < MAX_USER_BINDINGS_PER_NEED");
 
-    if (KeyPressed(SDL_SCANCODE_ESCAPE) || MousePressed(kMouseButtonLeft) ||
-        MousePressed(kMouseButtonRight)) {
+    if (KeyPressed(SDL_SCANCODE_ESCAPE) || IsMenuMouseButtonPressed(kMouseButtonLeft) ||
+        IsMenuMouseButtonPressed(kMouseButtonRight)) {
         EndCapture(row, true);
         return;
     }
@@ -300,8 +291,8 @@ static void AwaitGamepadPress(int row)
     PadBinding found;
     bool startPressed;
     bool any = FindPressedPadInput(&found, &startPressed);
-    if (startPressed || KeyPressed(SDL_SCANCODE_ESCAPE) || MousePressed(kMouseButtonLeft) ||
-        MousePressed(kMouseButtonRight) || CountOpenControllers() == 0) {
+    if (startPressed || KeyPressed(SDL_SCANCODE_ESCAPE) || IsMenuMouseButtonPressed(kMouseButtonLeft) ||
+        IsMenuMouseButtonPressed(kMouseButtonRight) || CountOpenControllers() == 0) {
         EndCapture(row, true);
         return;
     }
@@ -322,12 +313,13 @@ static void AwaitGamepadPress(int row)
 
 static void AwaitMousePress(int row)
 {
-    if (KeyPressed(SDL_SCANCODE_ESCAPE) || Pressed(kNeedMenuConfirm) || Pressed(kNeedMenuBack)) {
+    if (KeyPressed(SDL_SCANCODE_ESCAPE) || IsMenuNeedPressed(kNeedMenuConfirm) ||
+        IsMenuNeedPressed(kNeedMenuBack)) {
         EndCapture(row, true);
         return;
     }
     for (int input = 1; input < NUM_MOUSE_STATES; input++) {
-        if (!MousePressed(input))
+        if (!IsMenuMouseButtonPressed(input))
             continue;
         for (int other = 0; other < gNav->numRows; other++) {
             if (gNav->rows[other].item->type == kMIMouseBind && BindingOfRow(other).mouseButton == input)

@@ -20,16 +20,6 @@ static constexpr float kSliderNextRepeat = 1.0f;
 static constexpr float kSliderRepeatRate = 12;
 static constexpr float kDragTickDistance = 7;
 
-static bool Pressed(int need)
-{
-    return GetNeedState(need, -1) == KEYSTATE_PRESSED;
-}
-
-static bool MousePressed(int input)
-{
-    return GetMouseButtonState(input) == KEYSTATE_PRESSED;
-}
-
 // The pointer is over this row (hover mode), so clicks and the wheel act on it.
 static bool MouseOnRow(int row)
 {
@@ -64,7 +54,8 @@ void ChooseMenuItem(int row)
 
 void NavigateActionItem(int row)
 {
-    if (Pressed(kNeedMenuConfirm) || (MouseOnRow(row) && MousePressed(kMouseButtonLeft)))
+    if (IsMenuNeedPressed(kNeedMenuConfirm) ||
+        (MouseOnRow(row) && IsMenuMouseButtonPressed(kMouseButtonLeft)))
         ChooseMenuItem(row);
 }
 
@@ -143,19 +134,21 @@ static void StepChoice(int row, int delta, bool wrap)
 
 void NavigateChoiceItem(int row)
 {
-    if (Pressed(kNeedMenuLeft))
+    if (IsMenuNeedPressed(kNeedMenuLeft))
         StepChoice(row, -1, false);
-    else if (Pressed(kNeedMenuRight))
+    else if (IsMenuNeedPressed(kNeedMenuRight))
         StepChoice(row, +1, false);
-    else if (MouseOnRow(row) && MousePressed(kMouseButtonLeft))
+    else if (MouseOnRow(row) && IsMenuMouseButtonPressed(kMouseButtonLeft))
         StepChoice(row, +1, true);
-    else if (MouseOnRow(row) && MousePressed(kMouseButtonRight))
+    else if (MouseOnRow(row) && IsMenuMouseButtonPressed(kMouseButtonRight))
         StepChoice(row, -1, true);
-    else if (MouseOnRow(row) && (MousePressed(kMouseWheelDown) || MousePressed(kMouseWheelLeft)))
+    else if (MouseOnRow(row) &&
+             (IsMenuMouseButtonPressed(kMouseWheelDown) || IsMenuMouseButtonPressed(kMouseWheelLeft)))
         StepChoice(row, -1, false);
-    else if (MouseOnRow(row) && (MousePressed(kMouseWheelUp) || MousePressed(kMouseWheelRight)))
+    else if (MouseOnRow(row) &&
+             (IsMenuMouseButtonPressed(kMouseWheelUp) || IsMenuMouseButtonPressed(kMouseWheelRight)))
         StepChoice(row, +1, false);
-    else if (Pressed(kNeedMenuConfirm))
+    else if (IsMenuNeedPressed(kNeedMenuConfirm))
         ShakeMenuRow(row);
 }
 
@@ -279,12 +272,12 @@ void NavigateSliderItem(int row)
             gNav->sliderRepeat = kSliderNextRepeat;
             StepSlider(row, IsStateDown(left) ? -1 : +1);
         }
-    } else if (MouseOnRow(row) && MousePressed(kMouseButtonLeft)) {
+    } else if (MouseOnRow(row) && IsMenuMouseButtonPressed(kMouseButtonLeft)) {
         gNav->mouseMode = kMouseDraggingSlider;
         gNav->dragLastKnobX = SliderKnobX(gNav->rows[row].item);
         PlayMenuEffect(kMenuEffect_Grab);
         DragSlider(row);
-    } else if (Pressed(kNeedMenuConfirm)) {
+    } else if (IsMenuNeedPressed(kNeedMenuConfirm)) {
         ShakeMenuRow(row);
     }
 }

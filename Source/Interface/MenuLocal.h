@@ -63,6 +63,10 @@ extern int32_t gLastMenuOutcome;
 extern int gLastMenuEffect;
 extern int gMenuEffectCount;
 
+// Input (MenuNavigation.cpp): pressed in this frame, not merely held.
+bool IsMenuNeedPressed(int need);          // by any player
+bool IsMenuMouseButtonPressed(int button); // a kMouseButton...
+
 // Layout (MenuLayout.cpp).
 void BuildMenuRows();                 // every row of gNav->menuId, positions and texts
 void DisposeMenuRows(bool fadeOut);   // deletes (or fades out) every row's objects

@@ -251,12 +251,22 @@ static void FinishMenuExit()
 // The driver
 // ---------------------------------------------------------------------------------------------------
 
+bool IsMenuNeedPressed(int need)
+{
+    return GetNeedState(need, -1) == KEYSTATE_PRESSED;
+}
+
+bool IsMenuMouseButtonPressed(int button)
+{
+    return GetMouseButtonState(button) == KEYSTATE_PRESSED;
+}
+
 static bool AnyInputThisFrame()
 {
     if (gMouseMotionNow)
         return true;
     for (int need = kNeedMenuUp; need <= kNeedPause; need++) {
-        if (GetNeedState(need, -1) == KEYSTATE_PRESSED)
+        if (IsMenuNeedPressed(need))
             return true;
     }
     return false;
@@ -270,15 +280,14 @@ static bool IsCapturing()
 static void RunReadyState()
 {
     bool interactive = (gNav->style.flags & kMenuFlag_Interactive) != 0;
-    bool backPressed = GetNeedState(kNeedMenuBack, -1) == KEYSTATE_PRESSED ||
-                       GetMouseButtonState(kMouseButton4) == KEYSTATE_PRESSED;
+    bool backPressed = IsMenuNeedPressed(kNeedMenuBack) || IsMenuMouseButtonPressed(kMouseButton4);
 
     if (interactive && !backPressed) {
         // Keyboard and gamepad move the highlight; otherwise the pointer may, unless it is dragging
         // a slider's knob: hovering would end the drag at the first movement.
-        if (GetNeedState(kNeedMenuUp, -1) == KEYSTATE_PRESSED)
+        if (IsMenuNeedPressed(kNeedMenuUp))
             MoveSelection(-1);
-        else if (GetNeedState(kNeedMenuDown, -1) == KEYSTATE_PRESSED)
+        else if (IsMenuNeedPressed(kNeedMenuDown))
             MoveSelection(+1);
         else if (gNav->mouseMode != kMouseDraggingSlider)
             NavigateMenuMouseHover();
@@ -311,7 +320,7 @@ static void RunReadyState()
 
     if (gNav->state != kMenuState_Ready)
         return;
-    bool goBack = backPressed || (!interactive && GetNeedState(kNeedPause, -1) == KEYSTATE_PRESSED);
+    bool goBack = backPressed || (!interactive && IsMenuNeedPressed(kNeedPause));
     if (goBack)
         GoBackInMenu();
 }
@@ -332,7 +341,7 @@ static void MoveMenuDriver(ObjNode*)
     gNav->idleSeconds = AnyInputThisFrame() ? 0 : gNav->idleSeconds + gFrameSeconds;
     const uint32_t startExits = kMenuFlag_StartExits | kMenuFlag_BackExitsAtRoot;
     if ((gNav->style.flags & startExits) == startExits && !IsCapturing() &&
-        gNav->state != kMenuState_Exiting && GetNeedState(kNeedMenuStart, -1) == KEYSTATE_PRESSED)
+        gNav->state != kMenuState_Exiting && IsMenuNeedPressed(kNeedMenuStart))
         StartMenuExit();
 
     // 2. The backdrop follows the height of the rows.

@@ -283,17 +283,10 @@ void AssembleSeamlessSuperTileTexture(int row, int col, uint8_t* buffer)
 
 static MetaObject* MakeSuperTileMaterial(uint8_t* texturePixels)
 {
-    MaterialRecord material;
-    std::memset(&material, 0, sizeof(material));
-    material.flags = MO_MATERIAL_FLAG_TEXTURED | MO_MATERIAL_FLAG_CLAMP_U | MO_MATERIAL_FLAG_CLAMP_V;
-    for (float& channel : material.diffuseColor)
-        channel = 1.0f;
-    material.width = kTextureSize;
-    material.height = kTextureSize;
-    material.numMipmaps = 1;
-    material.textureName[0] =
+    GLuint textureName =
         OGL_TextureMap_Load(texturePixels, kTextureSize, kTextureSize, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
-    return MO_CreateNewObjectOfType(MO_TYPE_MATERIAL, 0, &material);
+    return MO_NewTextureMaterial(textureName, kTextureSize, kTextureSize,
+                                 MO_MATERIAL_FLAG_CLAMP_U | MO_MATERIAL_FLAG_CLAMP_V);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 // A 640 x 480 window with a game view made from the setup the test adjusts in AdjustSetup.
 class RenderWindowTest : public WindowTest
@@ -100,15 +101,34 @@ inline MetaObject* MakeGridMesh(float x0, float y0, float x1, float y1, float z,
     return MO_CreateNewObjectOfType(MO_TYPE_GEOMETRY, MO_GEOMETRY_SUBTYPE_VERTEXARRAY, &g);
 }
 
+// Draws the objects in order in the overlay's 640 x 480 space, y down: unlit, without depth test or
+// face culling, the render state as it was afterwards.
+inline void DrawInOverlaySpace(const std::vector<MetaObject*>& objects)
+{
+    OGL_PushState();
+    OGL_DisableLighting();
+    OGL_DisableCullFace();
+    glDisable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 640, 480, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    for (MetaObject* object : objects)
+        MO_DrawObject(object);
+    OGL_PopState();
+}
+
 // Mean brightness (r + g + b) / 3 of a pixel.
 inline int Brightness(Rgba p)
 {
     return (p.r + p.g + p.b) / 3;
 }
 
-// A render window test whose scene is an object list: the object engine started, then the view made
-// from the setup as the fixture left it; every node is deleted afterwards.
-class ObjectViewTest : public RenderWindowTest
+// A render window test whose scene is an object list: the object engine started, the view left for each
+// test to make from the setup; every node is deleted afterwards and static meshes go back to buffer
+// objects, which a test may have turned off.
+class ObjectSceneTest : public RenderWindowTest
 {
 protected:
     void SetUp() override
@@ -117,12 +137,25 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         InitObjectManager();
-        MakeView();
     }
     void TearDown() override
     {
         DisposeAllObjects();
+        gStaticMeshBuffersEnabled = true;
         RenderWindowTest::TearDown();
+    }
+};
+
+// An object scene whose view is made from the setup as the fixture left it.
+class ObjectViewTest : public ObjectSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        ObjectSceneTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        MakeView();
     }
 };
 

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <functional>
 
 class ScriptedLevelTest : public GameWindowTest
@@ -63,6 +64,20 @@ protected:
         }
     }
 
+    // A map item of the test's own at (x, z) on the ground, not yet added.
+    MapItemType* NewItem(uint16_t type, float x, float z, uint8_t p0 = 0, uint8_t p1 = 0)
+    {
+        MapItemType item = {};
+        item.x = int32_t(x);
+        item.z = int32_t(z);
+        item.type = type;
+        item.parm[0] = p0;
+        item.parm[1] = p1;
+        item.terrainY = TerrainHeightAt(x, z);
+        items.push_back(item);
+        return &items.back();
+    }
+
 public:
     struct GroundSearch
     {
@@ -90,27 +105,42 @@ public:
         return false;
     }
 
-    // A point of open water (not ooze) of the level, well inside its patch: the water reaches `reach`
-    // further along -z, and the lake bed lies `depth` below the surface.
-    static bool FindOpenWater(float reach, float depth, Point3D* out)
+    // A point of the level's water, looked for patch by patch in steps of 100, where `wanted` holds for
+    // its (x, z) and water type; false when there is none.
+    static bool FindWaterPoint(const std::function<bool(float x, float z, int type)>& wanted, float* outX,
+                               float* outZ)
     {
         for (int patch = 0; patch < GetWaterPatchCount(); patch++) {
             BoundingBox bounds;
             GetWaterPatchGeometry(patch, &bounds);
             for (float x = bounds.minX; x <= bounds.maxX; x += 100) {
                 for (float z = bounds.minZ; z <= bounds.maxZ; z += 100) {
-                    int type = WaterTypeAt(x, z);
-                    float surface;
-                    if (!WaterHeightAt(x, z, &surface) ||
-                        (type >= FIRST_OOZE_WATER_TYPE && type <= LAST_OOZE_WATER_TYPE) ||
-                        WaterTypeAt(x, z - reach) != type || TerrainHeightAt(x, z) > surface - depth)
-                        continue;
-                    *out = {x, surface, z};
-                    return true;
+                    if (wanted(x, z, WaterTypeAt(x, z))) {
+                        *outX = x;
+                        *outZ = z;
+                        return true;
+                    }
                 }
             }
         }
         return false;
+    }
+
+    static bool IsOozeType(int type) { return type >= FIRST_OOZE_WATER_TYPE && type <= LAST_OOZE_WATER_TYPE; }
+
+    // A point of open water (not ooze) of the level, well inside its patch: the water reaches `reach`
+    // further along -z, and the lake bed lies `depth` below the surface.
+    static bool FindOpenWater(float reach, float depth, Point3D* out)
+    {
+        float surface = 0, x, z;
+        auto open = [&](float atX, float atZ, int type) {
+            return WaterHeightAt(atX, atZ, &surface) && !IsOozeType(type) &&
+                   WaterTypeAt(atX, atZ - reach) == type && TerrainHeightAt(atX, atZ) <= surface - depth;
+        };
+        if (!FindWaterPoint(open, &x, &z))
+            return false;
+        *out = {x, surface, z};
+        return true;
     }
 
     // Splashes alive now: the groups a splash into water makes (spray from skimming looks alike but
@@ -126,4 +156,5 @@ public:
 
 protected:
     bool levelRunning = false;
+    std::deque<MapItemType> items; // stable addresses, kept past the level: objects point at their items
 };

@@ -9,7 +9,6 @@
 #include "WeaponEggFixture.h"
 
 #include <algorithm>
-#include <deque>
 
 namespace {
 
@@ -27,19 +26,6 @@ protected:
         Play(20); // out of the start wormhole
         ObjNode* node = gPlayers[0].objNode;
         PlaceHigh(0, node->Position.x, node->Position.z, node->Rotation.y, 700, 900);
-    }
-
-    MapItemType* NewItem(uint16_t type, float x, float z, uint8_t parm0, uint8_t parm1 = 0)
-    {
-        MapItemType item = {};
-        item.x = int32_t(x);
-        item.z = int32_t(z);
-        item.type = type;
-        item.parm[0] = parm0;
-        item.parm[1] = parm1;
-        item.terrainY = TerrainHeightAt(x, z);
-        items.push_back(item);
-        return &items.back();
     }
 
     // A nest with an egg of `colour` at (x, z); returns the egg.
@@ -115,8 +101,6 @@ protected:
         }
         return gEggsDelivered[colour] >= count;
     }
-
-    std::deque<MapItemType> items; // outlive the level's objects, which point at them
 };
 
 TEST_F(EggTest, AnEggIsDeliveredOnlyFromTheWormholesOpenSide)

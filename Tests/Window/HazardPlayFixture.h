@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <deque>
 #include <memory>
 
 class HazardPlayTest : public ScriptedLevelTest
@@ -37,20 +36,6 @@ protected:
             DisposeObject(gPlayers[player].shieldObj);
             gPlayers[player].shieldObj = nullptr;
         }
-    }
-
-    // A map item of the test's own at (x, z) on the ground, not yet added.
-    MapItemType* NewItem(uint16_t type, float x, float z, uint8_t p0 = 0, uint8_t p1 = 0)
-    {
-        MapItemType item = {};
-        item.x = int32_t(x);
-        item.z = int32_t(z);
-        item.type = type;
-        item.parm[0] = p0;
-        item.parm[1] = p1;
-        item.terrainY = TerrainHeightAt(x, z);
-        items.push_back(item);
-        return &items.back();
     }
 
     // Adds the item through its row of the item table, as a window scan would.
@@ -130,6 +115,4 @@ protected:
         weapon.Scale = {1, 1, 1};
         return weapon;
     }
-
-    std::deque<MapItemType> items; // stable addresses: objects keep pointers to their items
 };

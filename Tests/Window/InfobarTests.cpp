@@ -20,6 +20,7 @@
 #include "Shell/LevelHarness.h"
 #include "Support/AlertCapture.h"
 #include "Support/ScriptedLevelTest.h"
+#include "Support/SyntheticInput.h"
 #include "Tarnet/Tarnet.h"
 #include "Terrain/Terrain.h"
 
@@ -32,15 +33,6 @@
 #include <string>
 
 namespace {
-
-void PushKey(SDL_Scancode scancode, bool down)
-{
-    SDL_Event event = {};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = scancode;
-    SDL_PushEvent(&event);
-}
 
 // Keeps a player high over the ground, level and unhurt, so the pane never fades for a crash.
 void KeepFlying(int player)

@@ -14,6 +14,7 @@
 #include "Shell/Level.h"
 #include "Shell/LevelHarness.h"
 #include "Support/GameWindowTest.h"
+#include "Support/SyntheticInput.h"
 #include "Support/TempFolder.h"
 #include "Tarnet/Tarnet.h"
 
@@ -27,16 +28,6 @@ static int gWorstStateStackDepth = 0;
 static void RecordStateStackDepth(int)
 {
     gWorstStateStackDepth = std::max(gWorstStateStackDepth, OGL_GetStateStackDepth());
-}
-
-static void PushKey(SDL_Scancode scancode, bool down)
-{
-    SDL_Event event = {};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = scancode;
-    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
-    SDL_PushEvent(&event);
 }
 
 // A player who flies forward, fires now and then, and pauses once for a moment.
@@ -240,12 +231,18 @@ static uint32_t SlowLoadingTestClock()
     return gLoadingTestTicks;
 }
 
-TEST_F(LevelCycleTest, LoadingBarRedrawsEverySixteenMillisecondsButNeverTakesMoreThanAThirdOfTheLoad)
+// A race level whose loading bar reads the test clock, a load begun at 50 s on it.
+static void StartLoadOnTestClock()
 {
     HarnessStartLevel(4, kPlayMode_Race, 2, 2);
     SetLoadingClock(LoadingTestClock);
     gLoadingTestTicks = 50000;
     ShowLoadingProgress(0);
+}
+
+TEST_F(LevelCycleTest, LoadingBarRedrawsEverySixteenMillisecondsButNeverTakesMoreThanAThirdOfTheLoad)
+{
+    StartLoadOnTestClock();
     gLoadingTestTicks += 1000;
     for (int step = 0; step < 10; step++) {
         ShowLoadingProgress(0.05f);
@@ -270,10 +267,7 @@ TEST_F(LevelCycleTest, LoadingBarRedrawsEverySixteenMillisecondsButNeverTakesMor
 
 TEST_F(LevelCycleTest, LoadingBarWaitsTwoHundredMillisecondsAndStaysBehindTheLoad)
 {
-    HarnessStartLevel(4, kPlayMode_Race, 2, 2);
-    SetLoadingClock(LoadingTestClock);
-    gLoadingTestTicks = 50000;
-    ShowLoadingProgress(0);
+    StartLoadOnTestClock();
 
     gLoadingTestTicks += 199;
     ShowLoadingProgress(0.1f);

@@ -15,20 +15,8 @@ std::vector<MetaObject*> gOverlayObjects; // drawn in order in the overlay's 640
 
 void DrawOverlayObjects()
 {
-    if (gCurrentPane != gNumPanes)
-        return;
-    OGL_PushState();
-    OGL_DisableLighting();
-    OGL_DisableCullFace();
-    glDisable(GL_DEPTH_TEST);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 640, 480, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    for (MetaObject* obj : gOverlayObjects)
-        MO_DrawObject(obj);
-    OGL_PopState();
+    if (gCurrentPane == gNumPanes)
+        DrawInOverlaySpace(gOverlayObjects);
 }
 
 // A 16 x 16 image: the left half one colour, the right half another.

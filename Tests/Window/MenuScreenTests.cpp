@@ -15,6 +15,7 @@
 #include "Shell/Level.h"
 #include "Shell/LevelHarness.h"
 #include "Support/GameWindowTest.h"
+#include "Support/SyntheticInput.h"
 #include "Support/TempFolder.h"
 #include "Tarnet/Tarnet.h"
 
@@ -26,15 +27,6 @@
 #include <memory>
 
 namespace {
-
-void PushKey(SDL_Scancode scancode, bool down)
-{
-    SDL_Event event = {};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = scancode;
-    SDL_PushEvent(&event);
-}
 
 void TapInMainMenu(SDL_Scancode scancode)
 {

@@ -160,22 +160,10 @@ TEST_F(PlayerFlightTest, DivingStraightIntoTheGroundKillsExceptInEasyMode)
 // A point inside a patch of ooze (water types 2 to 10) of the level; false when it has none.
 static bool FindOoze(float* outX, float* outZ)
 {
-    for (int patch = 0; patch < GetWaterPatchCount(); patch++) {
-        BoundingBox bounds;
-        GetWaterPatchGeometry(patch, &bounds);
-        for (float x = bounds.minX; x <= bounds.maxX; x += 100) {
-            for (float z = bounds.minZ; z <= bounds.maxZ; z += 100) {
-                int type = WaterTypeAt(x, z);
-                if (type >= FIRST_OOZE_WATER_TYPE && type <= LAST_OOZE_WATER_TYPE &&
-                    WaterTypeAt(x, z - 400) == type) {
-                    *outX = x;
-                    *outZ = z;
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
+    auto ooze = [](float x, float z, int type) {
+        return ScriptedLevelTest::IsOozeType(type) && WaterTypeAt(x, z - 400) == type;
+    };
+    return ScriptedLevelTest::FindWaterPoint(ooze, outX, outZ);
 }
 
 TEST_F(PlayerFlightTest, OozeBurnsAndLevelsThePlayerWithoutRipples)

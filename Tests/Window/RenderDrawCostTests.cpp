@@ -54,22 +54,9 @@ void DrawSquare()
 
 } // namespace
 
-class RenderDrawCost : public RenderWindowTest
+// Each test makes its own view: some change the panes or cameras first.
+class RenderDrawCost : public ObjectSceneTest
 {
-protected:
-    void SetUp() override
-    {
-        RenderWindowTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        InitObjectManager();
-    }
-    void TearDown() override
-    {
-        DisposeAllObjects();
-        gStaticMeshBuffersEnabled = true;
-        RenderWindowTest::TearDown();
-    }
 };
 
 TEST_F(RenderDrawCost, ModelOnlyTheSecondPaneSeesIsStillDrawnInIt)

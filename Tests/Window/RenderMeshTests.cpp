@@ -17,21 +17,10 @@ void DrawInPlayerPane()
 }
 
 // The overlay's 640 x 480 space, y down, for 2D pieces.
-void DrawInOverlaySpace()
+void DrawInOverlay()
 {
-    if (gCurrentPane != gNumPanes)
-        return;
-    OGL_PushState();
-    OGL_DisableLighting();
-    OGL_DisableCullFace();
-    glDisable(GL_DEPTH_TEST);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 640, 480, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    MO_DrawObject(gDrawn);
-    OGL_PopState();
+    if (gCurrentPane == gNumPanes)
+        DrawInOverlaySpace({gDrawn});
 }
 
 GLuint SolidTexture(uint8_t r, uint8_t g, uint8_t b)
@@ -97,7 +86,7 @@ TEST_F(RenderMesh, MaskedJpegShowsTheBackgroundWhereTheMaskIsClear)
     MetaObject* material = MakeColorMaterial(1, 1, 1, 1, texture, MO_MATERIAL_FLAG_ALWAYS_BLEND);
     gDrawn = MakeGridMesh(0, 0, 640, 480, 0, 1, 1, material);
     MO_DisposeObjectReference(material);
-    WindowPixels pixels = DrawSceneAndCapture(DrawInOverlaySpace);
+    WindowPixels pixels = DrawSceneAndCapture(DrawInOverlay);
 
     Rgba opaque = pixels.MeanOf(40, 100, 280, 380);
     EXPECT_GT(opaque.b, 200);
@@ -164,7 +153,7 @@ TEST_F(RenderMesh, CentredSpriteTurnsAQuarterAboutItsCentre)
     sprite->position = {320, 240, 0};
     sprite->scaleX = sprite->scaleY = 200; // 200 wide, 100 high before turning
     sprite->rotation = PI / 2;
-    WindowPixels pixels = DrawSceneAndCapture(DrawInOverlaySpace);
+    WindowPixels pixels = DrawSceneAndCapture(DrawInOverlay);
 
     EXPECT_GT(pixels.At(320, 160).r, 200) << "turned: 200 high";
     EXPECT_LT(pixels.At(240, 240).r, 40) << "turned: only 100 wide";

@@ -33,16 +33,7 @@ void DrawWallAndBand()
         MO_DrawObject(gWall);
         return;
     }
-    OGL_PushState();
-    OGL_DisableLighting();
-    glDisable(GL_DEPTH_TEST);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 640, 480, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    MO_DrawObject(gBandMesh);
-    OGL_PopState();
+    DrawInOverlaySpace({gBandMesh});
 }
 
 } // namespace

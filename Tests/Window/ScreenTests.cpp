@@ -27,6 +27,7 @@
 #include "Shell/LevelHarness.h"
 #include "Skeleton/Skeleton.h"
 #include "Sound/GameSound.h"
+#include "Support/SyntheticInput.h"
 #include "Support/TempFolder.h"
 #include "Support/TestWindow.h"
 #include "Tarnet/Tarnet.h"
@@ -43,15 +44,6 @@
 namespace {
 
 constexpr float kStep = 0.05f; // every frame of these tests lasts exactly this long
-
-void PushKey(SDL_Scancode scancode, bool down)
-{
-    SDL_Event event = {};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = scancode;
-    SDL_PushEvent(&event);
-}
 
 // What a screen does each frame, by frame number, through the poll hook.
 std::function<void(int frame)> gOnFrame;

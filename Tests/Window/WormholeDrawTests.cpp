@@ -73,8 +73,16 @@ protected:
         return DrawSceneAndCapture(DrawLevel);
     }
 
-    void ExpectSwirlShows(const WindowPixels& before, const WindowPixels& after)
+    // The view of the wormhole from `distance` without it and with it, the second kept as `screenshot`:
+    // what it adds must be its swirl.
+    void ExpectSwirlShows(ObjNode* wormhole, float distance, const char* screenshot)
     {
+        SetNodeVisible(wormhole, false);
+        WindowPixels before = DrawLookingAt(wormhole->Position, distance);
+        SetNodeVisible(wormhole, true);
+        WindowPixels after = DrawLookingAt(wormhole->Position, distance);
+        KeepScreenshot(after, screenshot);
+
         WormholeLook look = LookAtChange(before, after);
         int area = after.width * after.height;
         ASSERT_GT(look.pixels, area / 10) << "the wormhole fills a good part of the view";
@@ -93,12 +101,7 @@ TEST_F(WormholeDrawTest, TheExitWormholeShowsItsSwirlNotAWhiteShape)
     exit->Scale = {4, 4, 4}; // grown
     exit->Rotation = {0, 0, 0};
     RebuildNodeTransform(exit);
-    SetNodeVisible(exit, false);
-    WindowPixels before = DrawLookingAt(exit->Position, 800);
-    SetNodeVisible(exit, true);
-    WindowPixels after = DrawLookingAt(exit->Position, 800);
-    KeepScreenshot(after, "wormhole-exit.png");
-    ExpectSwirlShows(before, after);
+    ExpectSwirlShows(exit, 800, "wormhole-exit.png");
 }
 
 TEST_F(WormholeDrawTest, AnEggWormholeShowsItsSwirlNotAWhiteShape)
@@ -117,10 +120,5 @@ TEST_F(WormholeDrawTest, AnEggWormholeShowsItsSwirlNotAWhiteShape)
     wormhole->StatusFlags |= NODEBIT_ALWAYS_IN_RANGE; // it stays while the level's camera is elsewhere
     HarnessPlayFrames(2, nullptr, nullptr);           // its skin is built by the move pass
 
-    SetNodeVisible(wormhole, false);
-    WindowPixels before = DrawLookingAt(wormhole->Position, 900);
-    SetNodeVisible(wormhole, true);
-    WindowPixels after = DrawLookingAt(wormhole->Position, 900);
-    KeepScreenshot(after, "wormhole-egg.png");
-    ExpectSwirlShows(before, after);
+    ExpectSwirlShows(wormhole, 900, "wormhole-egg.png");
 }

@@ -18,6 +18,7 @@
 #include "3D/OGL_Support.h"
 #include "3D/Sprites.h"
 #include "Commands.h"
+#include "ContactSheet.h"
 #include "Core/Alerts.h"
 #include "Core/Detail.h"
 #include "Core/Prefs.h"
@@ -73,10 +74,7 @@ void DrawLevelView()
             OGL_DisableFog();
         DrawObjectList();
     } else if (gCurrentPane == gNumPanes) {
-        glFinish();
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, gFramePixels.data());
+        ReadBackBuffer(kWidth, kHeight, &gFramePixels);
     }
 }
 

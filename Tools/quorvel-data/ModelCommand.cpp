@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "3D/OGL_Support.h"
 #include "3D/TQ3D.h"
 #include "Commands.h"
+#include "ContactSheet.h"
 #include "Core/Alerts.h"
 #include "Core/Prefs.h"
 #include "DataForge/Writers/ImageWriter.h"
@@ -115,24 +115,7 @@ void DrawModelCell()
         MO_DrawObject(gModelToDraw);
         OGL_EnableCullFace();
     } else if (gCurrentPane == gNumPanes) {
-        glFinish();
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kCellSize, kCellSize, GL_RGBA, GL_UNSIGNED_BYTE, gCellPixels.data());
-    }
-}
-
-void CopyCellIntoSheet(Image* sheet, int cell, int columns)
-{
-    int left = (cell % columns) * (kCellSize + kCellGap) + kCellGap;
-    int top = (cell / columns) * (kCellSize + kCellGap) + kCellGap;
-    for (int y = 0; y < kCellSize; y++) {
-        const uint8_t* from = &gCellPixels[size_t(kCellSize - 1 - y) * kCellSize * 4];
-        uint8_t* to = &sheet->pixels[(size_t(top + y) * sheet->width + left) * 4];
-        for (int x = 0; x < kCellSize; x++) {
-            memcpy(to + x * 4, from + x * 4, 3);
-            to[x * 4 + 3] = 255;
-        }
+        ReadBackBuffer(kCellSize, kCellSize, &gCellPixels);
     }
 }
 
@@ -194,7 +177,7 @@ int RunModelCommand(const CommandArgs& args)
                          (box->maxX > box->minX || box->maxY > box->minY || box->maxZ > box->minZ);
         gModelToDraw = hasPoints ? MakeFramedModel(gTQ3DModelList[MODEL_GROUP_GLOBAL][t], box) : nullptr;
         OGL_DrawScene(DrawModelCell);
-        CopyCellIntoSheet(&sheet, t, columns);
+        CopyCellIntoSheet(&sheet, gCellPixels, kCellSize, kCellGap, t % columns, t / columns);
         if (gModelToDraw)
             MO_DisposeObjectReference(gModelToDraw);
     }

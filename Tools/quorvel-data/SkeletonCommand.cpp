@@ -21,7 +21,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,6 +28,7 @@
 #include "3D/OGL_Support.h"
 #include "3D/TQ3D.h"
 #include "Commands.h"
+#include "ContactSheet.h"
 #include "Core/Alerts.h"
 #include "Core/FrameRate.h"
 #include "Core/Memory.h"
@@ -280,24 +280,7 @@ void DrawSheetCell()
         OGL_EnableCullFace();
         DrawJointMarks(gSheetNode);
     } else if (gCurrentPane == gNumPanes) {
-        glFinish();
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kCellSize, kCellSize, GL_RGBA, GL_UNSIGNED_BYTE, gCellPixels.data());
-    }
-}
-
-void CopyCell(Image* sheet, int column, int row)
-{
-    int left = column * (kCellSize + kCellGap) + kCellGap;
-    int top = row * (kCellSize + kCellGap) + kCellGap;
-    for (int y = 0; y < kCellSize; y++) {
-        const uint8_t* from = &gCellPixels[size_t(kCellSize - 1 - y) * kCellSize * 4];
-        uint8_t* to = &sheet->pixels[(size_t(top + y) * sheet->width + left) * 4];
-        for (int x = 0; x < kCellSize; x++) {
-            memcpy(to + x * 4, from + x * 4, 3);
-            to[x * 4 + 3] = 255;
-        }
+        ReadBackBuffer(kCellSize, kCellSize, &gCellPixels);
     }
 }
 
@@ -376,7 +359,7 @@ int RunSheetForm(const Options& o)
             done = at;
             UpdateSkinnedGeometry(gSheetNode);
             OGL_DrawScene(DrawSheetCell);
-            CopyCell(&sheet, m, row);
+            CopyCellIntoSheet(&sheet, gCellPixels, kCellSize, kCellGap, m, row);
         }
     }
 

@@ -23,6 +23,19 @@ static float ModelFrameSeconds(const DetailController& controller, float fixed, 
     return controller.reduced ? seconds - reducedSaving : seconds;
 }
 
+// Feeds `frames` frames of a machine in the middle of the range (ModelFrameSeconds with a fixed 8 ms and
+// 16 ms for the full picture); returns how often the scale changed.
+static int FeedMiddleMachine(DetailController* controller, int frames)
+{
+    int changes = 0;
+    for (int i = 0; i < frames; i++) {
+        float previous = controller->scale;
+        FeedDetailController(controller, ModelFrameSeconds(*controller, 0.008f, 0.016f, 0.001f), kTarget);
+        changes += controller->scale != previous ? 1 : 0;
+    }
+    return changes;
+}
+
 static DetailController Fresh()
 {
     DetailController controller;
@@ -91,20 +104,13 @@ TEST(DetailController, ALoneStallOrTwoDoNotStepDown)
 TEST(DetailController, SettlesOnAMachineInTheMiddleOfTheRangeWithoutOscillating)
 {
     DetailController controller = Fresh();
-    for (int frame = 0; frame < 3000; frame++)
-        FeedDetailController(&controller, ModelFrameSeconds(controller, 0.008f, 0.016f, 0.001f), kTarget);
+    FeedMiddleMachine(&controller, 3000);
     float settled = controller.scale;
     EXPECT_LT(settled, 1.0f);
     EXPECT_GT(settled, kDetailMinScale);
     EXPECT_FALSE(controller.reduced);
 
-    int changes = 0;
-    float previous = controller.scale;
-    for (int frame = 0; frame < 6000; frame++) {
-        FeedDetailController(&controller, ModelFrameSeconds(controller, 0.008f, 0.016f, 0.001f), kTarget);
-        changes += controller.scale != previous ? 1 : 0;
-        previous = controller.scale;
-    }
+    int changes = FeedMiddleMachine(&controller, 6000);
     // Probes up under a frame time pinned to the target are allowed, but spaced ever further apart.
     EXPECT_LE(changes, 8);
     EXPECT_NEAR(controller.scale, settled, 2 * kDetailScaleStep + 1e-6f);
@@ -122,12 +128,34 @@ TEST(DetailController, UnderVerticalSyncALighterSceneStillClimbsBack)
     EXPECT_FALSE(controller.reduced);
 }
 
-TEST(DetailMode, TheSwitchOverridesThePreferenceAndOnlyTheChoiceReducesWhatIsPlayed)
+// The detail choice lives in globals: each case starts from and leaves them as the program had them,
+// even when a check stops it early.
+class DetailModeTest : public testing::Test
 {
-    PrefsType saved = gPrefs;
-    int savedOverride = gDetailOverride;
-    DetailController savedController = gDetailController;
+protected:
+    void SetUp() override
+    {
+        savedPrefs = gPrefs;
+        savedOverride = gDetailOverride;
+        savedController = gDetailController;
+        savedPin = gPinnedDetailScale;
+    }
+    void TearDown() override
+    {
+        gPrefs = savedPrefs;
+        gDetailOverride = savedOverride;
+        gDetailController = savedController;
+        gPinnedDetailScale = savedPin;
+    }
 
+    PrefsType savedPrefs;
+    int savedOverride = 0;
+    DetailController savedController;
+    float savedPin = 0;
+};
+
+TEST_F(DetailModeTest, TheSwitchOverridesThePreferenceAndOnlyTheChoiceReducesWhatIsPlayed)
+{
     gPrefs.detail = kDetailAutomatic;
     gDetailOverride = -1;
     gDetailController.scale = kDetailMinScale;
@@ -150,13 +178,9 @@ TEST(DetailMode, TheSwitchOverridesThePreferenceAndOnlyTheChoiceReducesWhatIsPla
     EXPECT_EQ(ParseDetailMode("auto"), kDetailAutomatic);
     EXPECT_EQ(ParseDetailMode("Full"), -1);
     EXPECT_EQ(ParseDetailMode(""), -1);
-
-    gPrefs = saved;
-    gDetailOverride = savedOverride;
-    gDetailController = savedController;
 }
 
-TEST(DetailMode, PaneScalePercentOutsideFiftyToAHundredOrNotWholeIsRefused)
+TEST_F(DetailModeTest, PaneScalePercentOutsideFiftyToAHundredOrNotWholeIsRefused)
 {
     EXPECT_EQ(ParsePaneScalePercent("50"), 0.5f);
     EXPECT_EQ(ParsePaneScalePercent("75"), 0.75f);
@@ -165,12 +189,8 @@ TEST(DetailMode, PaneScalePercentOutsideFiftyToAHundredOrNotWholeIsRefused)
         EXPECT_EQ(ParsePaneScalePercent(bad), -1.0f) << bad;
 }
 
-TEST(DetailMode, APinnedScaleHoldsAutomaticDetailWhateverTheControllerSaysAndLeavesTheOtherModesAlone)
+TEST_F(DetailModeTest, APinnedScaleHoldsAutomaticDetailWhateverTheControllerSaysAndLeavesTheOtherModesAlone)
 {
-    PrefsType saved = gPrefs;
-    int savedOverride = gDetailOverride;
-    DetailController savedController = gDetailController;
-
     gPrefs.detail = kDetailAutomatic;
     gDetailOverride = -1;
     gPinnedDetailScale = kDetailMinScale;
@@ -186,9 +206,4 @@ TEST(DetailMode, APinnedScaleHoldsAutomaticDetailWhateverTheControllerSaysAndLea
     gDetailOverride = kDetailReduced;
     EXPECT_EQ(CurrentDetailScale(), 1.0f);
     EXPECT_TRUE(IsDrawingReducedDetail());
-
-    gPinnedDetailScale = 0;
-    gPrefs = saved;
-    gDetailOverride = savedOverride;
-    gDetailController = savedController;
 }

@@ -258,11 +258,7 @@ TEST_F(InputTest, LostFocusLetsGoOfHeldInputsAndIgnoresTheMouseUntilItComesBack)
         << "a key held when the focus went stays down";
     EXPECT_FALSE(IsStateDown(GetMouseButtonState(SDL_BUTTON_LEFT))) << "the held button stays down";
 
-    SDL_Event motion = {};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.x = 100;
-    motion.motion.y = 100;
-    SDL_PushEvent(&motion);
+    PushMouseMotion(100, 100);
     PushMouseButton(SDL_BUTTON_LEFT, true);
     PushWheel(0, 1);
     PollInput();

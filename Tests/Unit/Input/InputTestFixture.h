@@ -6,6 +6,7 @@
 #include "Core/Prefs.h"
 #include "Input/InputLocal.h"
 #include "Interface/Fades.h"
+#include "Support/SyntheticInput.h"
 
 #include <SDL.h>
 #include <cstring>
@@ -19,15 +20,10 @@ protected:
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS), 0)
             << SDL_GetError();
         ResetPrefsToDefaults();
-        std::memset(gKeyStates, 0, sizeof(gKeyStates));
-        std::memset(gMouseStates, 0, sizeof(gMouseStates));
-        std::memset(gKeyboardNeedStates, 0, sizeof(gKeyboardNeedStates));
-        std::memset(gKeyDown, 0, sizeof(gKeyDown));
-        std::memset(gMouseButtonDown, 0, sizeof(gMouseButtonDown));
+        ReleaseAllInput();
         gMouseMotionSum = {0, 0};
         gNumPanes = 1;
         gFadeLevel = 1.0f;
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 
     void TearDown() override
@@ -39,32 +35,5 @@ protected:
             gControllers[slot].joystickId = -1;
         }
         SDL_Quit();
-    }
-
-    static void PushKey(SDL_Scancode scancode, bool down)
-    {
-        SDL_Event event = {};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.scancode = scancode;
-        SDL_PushEvent(&event);
-    }
-
-    static void PushMouseButton(int button, bool down)
-    {
-        SDL_Event event = {};
-        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.button = uint8_t(button);
-        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        SDL_PushEvent(&event);
-    }
-
-    static void PushWheel(int x, int y)
-    {
-        SDL_Event event = {};
-        event.type = SDL_MOUSEWHEEL;
-        event.wheel.x = x;
-        event.wheel.y = y;
-        SDL_PushEvent(&event);
     }
 };

@@ -12,6 +12,7 @@
 #include "Interface/Twitch.h"
 #include "Objects/ObjNode.h"
 #include "Support/DataFolderFixture.h"
+#include "Support/SyntheticInput.h"
 #include "Support/TempFolder.h"
 #include "Unit/Text/TextTestFont.h"
 
@@ -43,12 +44,7 @@ protected:
             font->atlas->material = MO_CreateNewObjectOfType(MO_TYPE_MATERIAL, 0, &material);
         }
         ResetPrefsToDefaults();
-        std::memset(gKeyStates, 0, sizeof(gKeyStates));
-        std::memset(gMouseStates, 0, sizeof(gMouseStates));
-        std::memset(gKeyboardNeedStates, 0, sizeof(gKeyboardNeedStates));
-        std::memset(gKeyDown, 0, sizeof(gKeyDown));
-        std::memset(gMouseButtonDown, 0, sizeof(gMouseButtonDown));
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        ReleaseAllInput();
         gPaused = false;
         savedFrameSeconds = gFrameSeconds;
         gFrameSeconds = 1.0f / 20;
@@ -82,15 +78,6 @@ protected:
             Frame();
     }
 
-    static void PushKey(SDL_Scancode scancode, bool down)
-    {
-        SDL_Event event = {};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.scancode = scancode;
-        SDL_PushEvent(&event);
-    }
-
     // A press and release, a frame each.
     static void Tap(SDL_Scancode scancode)
     {
@@ -98,24 +85,6 @@ protected:
         Frame();
         PushKey(scancode, false);
         Frame();
-    }
-
-    static void PushMouseMotion(int x, int y)
-    {
-        SDL_Event event = {};
-        event.type = SDL_MOUSEMOTION;
-        event.motion.x = x;
-        event.motion.y = y;
-        SDL_PushEvent(&event);
-    }
-
-    static void PushMouseButton(int button, bool down)
-    {
-        SDL_Event event = {};
-        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.button = uint8_t(button);
-        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        SDL_PushEvent(&event);
     }
 
     // Opens a navigation and lets it fade in until it reads input.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "DataToolTest.h"
 #include "Tarnet/Resources/ResourceForkWriter.h"
 #include "TarnetTestSupport.h"
 #include "TestPaths.h"
@@ -470,34 +471,8 @@ TEST_F(Resources, CompanionWithALargeFinderInfoEntryFirst)
 
 // ---- quorvel-data rsrc ----
 
-struct ToolRun
+class RsrcTool : public DataToolTest
 {
-    int exitCode;
-    std::string output;
-};
-
-ToolRun RunTool(const std::string& arguments)
-{
-    std::string command = std::string("'" QUORVEL_BINARY_DIR "/Tools/quorvel-data' ") + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return {-1, "popen failed"};
-    std::string output;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof(buffer), pipe))
-        output.append(buffer, n);
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
-class RsrcTool : public TarnetTest
-{
-protected:
-    void SetUp() override
-    {
-        TarnetTest::SetUp();
-        ASSERT_TRUE(fs::exists(QUORVEL_BINARY_DIR "/Tools/quorvel-data")) << "build the quorvel-data target";
-    }
 };
 
 TEST_F(RsrcTool, ListsExactlyWhatWasWrittenInTypeThenIDOrder)
@@ -513,7 +488,7 @@ TEST_F(RsrcTool, ListsExactlyWhatWasWrittenInTypeThenIDOrder)
     writer.WriteAppleDouble(Root() / "level1.ter.rsrc");
     WriteFile(Root() / "level1.ter", "data fork");
 
-    ToolRun run = RunTool("rsrc '" + (Root() / "level1.ter").string() + "'");
+    ToolRun run = RunDataTool("rsrc " + Quoted(Root() / "level1.ter"));
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output, "'Hedr' 1000 48 \"Header\"\n"
                           "'Hedr' 1001 0 \"\"\n"
@@ -525,20 +500,20 @@ TEST_F(RsrcTool, ListsExactlyWhatWasWrittenInTypeThenIDOrder)
 
 TEST_F(RsrcTool, UnreadableForksFailWithTheLayersError)
 {
-    ToolRun missing = RunTool("rsrc '" + (Root() / "nothing").string() + "'");
+    ToolRun missing = RunDataTool("rsrc " + Quoted(Root() / "nothing"));
     EXPECT_NE(missing.exitCode, 0);
     EXPECT_NE(missing.output.find("-43"), std::string::npos) << missing.output;
 
     std::vector<uint8_t> file = SoundFork();
     Put32(file, kFork, 300);
     WriteBytes(Root() / "bad.rsrc", file);
-    ToolRun damaged = RunTool("rsrc '" + (Root() / "bad").string() + "'");
+    ToolRun damaged = RunDataTool("rsrc " + Quoted(Root() / "bad"));
     EXPECT_NE(damaged.exitCode, 0);
     EXPECT_NE(damaged.output.find("FSpOpenResFile: Unexpected data offset"), std::string::npos)
         << damaged.output;
 
-    EXPECT_EQ(RunTool("rsrc").exitCode, 2);
-    EXPECT_EQ(RunTool("nosuchcommand").exitCode, 2);
+    EXPECT_EQ(RunDataTool("rsrc").exitCode, 2);
+    EXPECT_EQ(RunDataTool("nosuchcommand").exitCode, 2);
 }
 
 } // namespace

@@ -63,6 +63,19 @@ DecodedSound DecodeAsTheGameDoes(const fs::path& file)
     return sound;
 }
 
+// Decodes the file as the game does; a file that does not decode is reported, and false returned.
+bool DecodeOrReport(const fs::path& dataFolder, const std::string& name, DataCheckReport* report,
+                    DecodedSound* sound)
+{
+    try {
+        *sound = DecodeAsTheGameDoes(dataFolder / name);
+        return true;
+    } catch (const std::exception& e) {
+        report->Add(name, std::string("does not decode: ") + e.what());
+        return false;
+    }
+}
+
 void CheckLevels(const std::string& name, const DecodedSound& sound, DataCheckReport* report)
 {
     SoundStats stats = MeasureSound(sound.samples);
@@ -89,12 +102,8 @@ void CheckEffect(const fs::path& dataFolder, int effectNum, DataCheckReport* rep
         report->Add(name, "path too long for the game's 63-character bank path");
 
     DecodedSound sound;
-    try {
-        sound = DecodeAsTheGameDoes(dataFolder / name);
-    } catch (const std::exception& e) {
-        report->Add(name, std::string("does not decode: ") + e.what());
+    if (!DecodeOrReport(dataFolder, name, report, &sound))
         return;
-    }
     if (sound.description.baseNote != 60)
         report->Add(name, "base note " + std::to_string(sound.description.baseNote) + " (must be 60)");
     const bool loops = int64_t(sound.description.loopEnd) - sound.description.loopStart > 1;
@@ -114,12 +123,8 @@ void CheckSong(const fs::path& dataFolder, int song, DataCheckReport* report)
         return;
     }
     DecodedSound sound;
-    try {
-        sound = DecodeAsTheGameDoes(dataFolder / name);
-    } catch (const std::exception& e) {
-        report->Add(name, std::string("does not decode: ") + e.what());
+    if (!DecodeOrReport(dataFolder, name, report, &sound))
         return;
-    }
     const double seconds =
         double(sound.samples.size()) / double(sound.description.numChannels) / sound.description.sampleRate;
     if (seconds < 30 || seconds > 180)

@@ -2,7 +2,6 @@
 // decoder's samples, IMA4 and MACE 3:1 against values worked out by hand from their tables, and
 // the size checks that guard every decode.
 
-#include <functional>
 #include <stdexcept>
 
 #include "SoundTestSupport.h"
@@ -19,16 +18,6 @@ std::vector<int16_t> Decode(Codec& codec, int channels, const std::vector<uint8_
     std::vector<int16_t> output(outputSamples);
     codec.Decode(channels, input, output);
     return output;
-}
-
-template <typename Exception> std::string MessageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.what();
-    }
-    return "(nothing thrown)";
 }
 
 TEST(Codecs, UnknownCodesAreRefusedWithPrintableNames)

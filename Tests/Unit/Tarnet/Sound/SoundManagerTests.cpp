@@ -1,7 +1,6 @@
 // Sound Manager: channels and their list, every command's effect on the voice, status, file
 // playback, and the 'snd ' header calls with standard, extended and compressed headers.
 
-#include <functional>
 #include <stdexcept>
 
 #include "SoundTestSupport.h"
@@ -50,16 +49,6 @@ Handle HandleWith(const std::vector<uint8_t>& bytes)
     Handle h = nullptr;
     EXPECT_EQ(PtrToHand(bytes.data(), &h, Size(bytes.size())), noErr);
     return h;
-}
-
-template <typename Exception> std::string MessageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.what();
-    }
-    return "(nothing thrown)";
 }
 
 class SoundManagerTest : public SoundTest

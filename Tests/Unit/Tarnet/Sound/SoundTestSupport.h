@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -17,6 +18,17 @@
 #include "Tarnet/Sound/Sound.h"
 #include "Tarnet/cmixer/cmixer.h"
 #include "TestPaths.h"
+
+// What the action threw as an Exception, or "(nothing thrown)".
+template <typename Exception> std::string MessageOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Exception& e) {
+        return e.what();
+    }
+    return "(nothing thrown)";
+}
 
 // Big-endian byte building.
 class Bytes

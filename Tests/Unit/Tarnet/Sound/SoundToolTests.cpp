@@ -1,9 +1,6 @@
 // quorvel-data sound: the printed summary, the WAV it writes, 'snd ' resources, damaged input.
 
-#include <sys/wait.h>
-
-#include <cstdio>
-
+#include "../DataToolTest.h"
 #include "SoundTestSupport.h"
 #include "Tarnet/Resources/ResourceForkWriter.h"
 #include "TestPaths.h"
@@ -13,45 +10,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun
-{
-    int exitCode;
-    std::string output;
-};
-
+// The tool's sound command.
 ToolRun RunSoundTool(const std::string& arguments)
 {
-    std::string command =
-        std::string("'" QUORVEL_BINARY_DIR "/Tools/quorvel-data' sound ") + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return {-1, "popen failed"};
-    std::string output;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof(buffer), pipe))
-        output.append(buffer, n);
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    return RunDataTool("sound " + arguments);
 }
 
-std::string Quoted(const fs::path& path)
-{
-    // Appended piece by piece: GCC 12 at -O3 takes "'" + string for an overlapping copy.
-    std::string quoted = "'";
-    quoted.append(path.string());
-    quoted.push_back('\'');
-    return quoted;
-}
-
-class SoundTool : public TarnetTest
+class SoundTool : public DataToolTest
 {
 protected:
-    void SetUp() override
-    {
-        TarnetTest::SetUp();
-        ASSERT_TRUE(fs::exists(QUORVEL_BINARY_DIR "/Tools/quorvel-data")) << "build the quorvel-data target";
-    }
-
     // The 16-bit samples of a WAV file the tool wrote (its header is 44 bytes).
     std::vector<int16_t> WavSamples(const fs::path& path)
     {
