@@ -24,6 +24,12 @@ uint64_t MicrosecondsNow()
     return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
 }
 
+uint64_t ProcessCpuMicroseconds()
+{
+    std::clock_t used = std::clock();
+    return used == std::clock_t(-1) ? 0 : uint64_t(double(used) * 1e6 / CLOCKS_PER_SEC);
+}
+
 uint64_t Microseconds(UnsignedWide* out)
 {
     uint64_t now = MicrosecondsNow();

@@ -38,6 +38,9 @@ public:
 // first) when out is given.
 uint64_t Microseconds(UnsignedWide* out);
 uint64_t MicrosecondsNow();
+// Processor time every thread of the process has used so far, in microseconds: the steadier measure of a
+// piece of work on a machine shared with other programs.
+uint64_t ProcessCpuMicroseconds();
 
 // Sixtieths of a second since the program started.
 uint32_t TickCount();

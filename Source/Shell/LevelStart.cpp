@@ -131,6 +131,7 @@ static void LoadLevelArt()
 
     ShowLoadingProgress(0);
     uint64_t startMicroseconds = Tarnet::MicrosecondsNow();
+    uint64_t startCpuMicroseconds = Tarnet::ProcessCpuMicroseconds();
 
     LoadModelGroup(MODEL_GROUP_GLOBAL, ":models:Global.tq3d");
     LoadModelGroup(MODEL_GROUP_PLAYERPARTS, ":models:playerparts.tq3d");
@@ -168,8 +169,10 @@ static void LoadLevelArt()
 
     SetSphereMapsOfScene(level.scene);
 
+    // The processor time too: on a busy machine the wall clock mostly measures the other programs.
     int milliseconds = int((Tarnet::MicrosecondsNow() - startMicroseconds) / 1000);
-    LogLine(kLogInfo, "%s: %d ms", "LoadLevelArt", milliseconds);
+    int cpuMilliseconds = int((Tarnet::ProcessCpuMicroseconds() - startCpuMicroseconds) / 1000);
+    LogLine(kLogInfo, "%s: %d ms (%d ms of processor time)", "LoadLevelArt", milliseconds, cpuMilliseconds);
 }
 
 // The demo path has run its course: the level ends as a lost one, which ends the demo.
