@@ -13,9 +13,7 @@ frames=${1:-100}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-# GLIBC_TUNABLES set: the game would otherwise start itself again with its large-page settings,
-# outside valgrind (valgrind replaces the allocator anyway).
-GLIBC_TUNABLES=glibc.malloc.hugetlb=1 SDL_AUDIODRIVER=dummy valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" \
+SDL_AUDIODRIVER=dummy valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" \
   --toggle-collect='MoveLevelFrame()' ./Quorvel2 --timedemo --detail full --frames "$frames" >"$out/run.log" 2>&1
 
 total=$(sed -n 's/^summary: *//p' "$out/callgrind.out")
