@@ -8,6 +8,7 @@
 #include <string>
 
 #include "TarnetTestSupport.h"
+#include "TestPaths.h"
 
 struct ToolRun
 {
