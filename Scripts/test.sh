@@ -4,7 +4,7 @@
 #     time): unit tests, window tests under Xvfb, fuzz-input replays;
 #  2. the sanitizer build (build-sanitize/, clang with AddressSanitizer and
 #     UndefinedBehaviorSanitizer, at -O1): what only it can see (README, "The test budget"), and
-#     every fuzz target for 25 s from a fixed seed (Scripts/fuzz.sh runs one target longer). It plays
+#     every fuzz target for 15 s from a fixed seed (Scripts/fuzz.sh runs one target longer). It plays
 #     from the release build's Data folder rather than generating its own; its unit tests
 #     SharedDataTest.* make every kind of file again with its own writers and compare the bytes.
 # Neither builds the benchmarks, which no test runs.
