@@ -38,7 +38,7 @@ static bool PrepareOnce()
     return ok;
 }
 
-// Every group full of long-lived particles around the point 600 ahead of camera 0.
+// Every free group full of long-lived particles around the point 600 ahead of camera 0.
 static void FillEveryParticleGroup()
 {
     const CameraPlacement& camera = gGameViewInfoPtr->cameras[0];
@@ -56,6 +56,8 @@ static void FillEveryParticleGroup()
         def.blendSource = EFFECT_BLEND_SRC_ALPHA;
         def.blendDest = g % 2 ? EFFECT_BLEND_ONE : EFFECT_BLEND_ONE_MINUS_SRC_ALPHA;
         int16_t group = CreateParticleGroup(&def);
+        if (group < 0)
+            break; // the level's own vents and fires hold the rest of the table
         for (int i = 0; i < PARTICLES_PER_GROUP; i++) {
             Point3D p = {centre.x + RandomSigned() * 300, centre.y + RandomSigned() * 200,
                          centre.z + RandomSigned() * 300};

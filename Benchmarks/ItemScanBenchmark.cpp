@@ -4,10 +4,13 @@
 // made, out-of-range ones deleted by the move pass), against the same flight with no item routines.
 // The difference is the items' share of a frame. Run it in a folder holding the generated Data (the
 // build folder), under a display (Xvfb will do).
+#include "3D/Sprites.h"
 #include "3D/TQ3D.h"
 #include "Core/ProgramState.h"
 #include "Gameplay/Items.h"
 #include "Objects/ObjNode.h"
+#include "Shell/GamePreparation.h"
+#include "Skeleton/Skeleton.h"
 #include "Support/TerrainFlight.h"
 #include "Tarnet/Tarnet.h"
 #include "Terrain/TerrainLocal.h"
@@ -23,14 +26,16 @@ struct CrossedLevel
     const char* name;
     int index;
     const char* sceneModels;
+    bool swampCreatures; // the worm and the ramphor live only in the swamp
 };
 static const CrossedLevel kCrossedLevels[] = {
-    {"level1", 0, ":models:forest.tq3d"},
-    {"level2", 1, ":models:desert.tq3d"},
-    {"level3", 2, ":models:swamp.tq3d"},
+    {"level1", 0, ":models:forest.tq3d", false},
+    {"level2", 1, ":models:desert.tq3d", false},
+    {"level3", 2, ":models:swamp.tq3d", true},
 };
 
-// The terrain view, with model containers and the skeleton folder for the creatures among the items.
+// The terrain view, with model containers, the shared sprites and the skeleton folder for the creatures
+// among the items.
 static void MakeItemView()
 {
     static bool ready;
@@ -38,7 +43,10 @@ static void MakeItemView()
         return;
     MakeTerrainView();
     TQ3D_InitContainers();
+    InitSpriteManager();
+    InitSkeletonManager();
     gDataFolderSpec = Tarnet::HostPathToFSSpec(std::filesystem::path("Data") / "Skeletons");
+    LoadSharedArt(); // the particles of vents and pick-ups
     ready = true;
 }
 
@@ -47,7 +55,18 @@ static bool LoadLevel(const CrossedLevel& level, bool withItems)
     if (!std::filesystem::exists(std::filesystem::path("Data") / "Terrain" /
                                  (std::string(level.name) + ".ter")))
         return false;
+    // What the items are made of, as a level start loads it: eggs and pick-ups are global models,
+    // the enemies skeletons.
+    LoadModelGroup(MODEL_GROUP_GLOBAL, ":models:Global.tq3d");
+    LoadModelGroup(MODEL_GROUP_PLAYERPARTS, ":models:playerparts.tq3d");
+    LoadModelGroup(MODEL_GROUP_WEAPONS, ":Models:Weapons.tq3d");
     LoadModelGroup(MODEL_GROUP_LEVELSPECIFIC, level.sceneModels);
+    for (int type : {SKELETON_TYPE_PLAYER, SKELETON_TYPE_RAPTOR, SKELETON_TYPE_BRACH, SKELETON_TYPE_WORMHOLE})
+        LoadASkeleton(type);
+    if (level.swampCreatures) {
+        LoadASkeleton(SKELETON_TYPE_WORM);
+        LoadASkeleton(SKELETON_TYPE_RAMPHOR);
+    }
     LoadTerrainPlayfield(level.name);
     InstallItemRoutines(level.index, level.name);
     if (!withItems)
@@ -80,6 +99,7 @@ static void CrossTheMap(benchmark::State& state, bool withItems)
     state.counters["objects"] = benchmark::Counter(double(objectFrames) / double(frames ? frames : 1));
     DisposeAllObjects();
     FreeTerrainData();
+    FreeAllSkeletonFiles(-1);
     TQ3D_DisposeAllContainers();
 }
 

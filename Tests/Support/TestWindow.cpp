@@ -1,6 +1,7 @@
 #include "Support/TestWindow.h"
 
 #include "3D/OGL_Support.h"
+#include "Core/Alerts.h"
 #include "Core/ProgramState.h"
 #include "DataForge/Writers/ImageWriter.h"
 #include "Input/Input.h"
@@ -67,6 +68,9 @@ static void KeepSoftwareDriverLoaded()
 
 bool OpenTestWindow(int width, int height)
 {
+    // Nobody is there to close an alert's box: the message goes to the log, and a fatal one ends the
+    // run at once instead of waiting for the time limit.
+    SetAlertsUnattended(true);
     KeepSoftwareDriverLoaded();
     return OpenHiddenWindow("Quorvel 2 test", width, height, true);
 }
