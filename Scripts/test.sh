@@ -7,7 +7,8 @@
 #     every fuzz target for 15 s from a fixed seed (Scripts/fuzz.sh runs one target longer). It plays
 #     from the release build's Data folder rather than generating its own; its unit tests
 #     SharedDataTest.* make every kind of file again with its own writers and compare the bytes.
-# Neither builds the benchmarks, which no test runs.
+# The release build also builds the benchmarks and runs each once, briefly, so that one that no
+# longer runs against the game shows at once (its figures mean nothing there).
 # Window tests run on Mesa's software OpenGL inside a private Xvfb server started here. At the end a
 # summary gives the wall time of every step and the ten slowest tests of each build.
 set -eu
@@ -22,7 +23,7 @@ export CCACHE_BASEDIR CCACHE_NOHASHDIR
 trap 'rm -f "$times"' EXIT
 now() { date +%s; }
 
-QUORVEL_TIMES=$times Scripts/setup.sh -DQUORVEL_WERROR=ON -DQUORVEL_BENCHMARKS=OFF
+QUORVEL_TIMES=$times Scripts/setup.sh -DQUORVEL_WERROR=ON -DQUORVEL_BENCHMARKS=ON
 
 start=$(now)
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
