@@ -341,13 +341,16 @@ INSTANTIATE_TEST_SUITE_P(Layouts, InfobarLayoutTest,
                              return name;
                          });
 
-// Finds the centre of the rival's red dot inside the pane-0 mini-map; false when there is none.
+// Finds the centre of the rival's red dot inside the pane-0 mini-map; false when there is none. Only
+// the disc is searched: past it lies the world, whose bark and flowers are as red as the dot.
 bool FindRivalDot(const WindowPixels& shot, int cx, int cy, int radius, float* dx, float* dy)
 {
     float sx = 0, sy = 0;
     int count = 0;
     for (int y = cy - radius; y <= cy + radius; y++)
         for (int x = cx - radius; x <= cx + radius; x++) {
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > radius * radius)
+                continue;
             Rgba p = shot.At(x, y);
             if (p.r > 170 && p.r > p.g + 70 && p.r > p.b + 70) {
                 sx += float(x - cx);
